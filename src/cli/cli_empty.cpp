@@ -1,0 +1,1 @@
+// keeps the dtucli library non-empty while the CLI is one file

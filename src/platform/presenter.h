@@ -1,0 +1,37 @@
+#pragma once
+// What the logic shows the user and asks of them: status-bar panels, the log,
+// message boxes, yes/no questions, the password box and the file dialogs.
+// The window shows them; dtuctl prints them and answers from its flags; the tests
+// script the answers and record what was shown.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Presenter {
+public:
+    enum class Box { Information, Warning, Error };
+
+    virtual ~Presenter() = default;
+
+    // Status bar: panel 0 company or path text, 1 port or connection, 2 operation.
+    virtual void setStatus(int panel, const QString &text) = 0;
+    virtual QString status(int panel) const = 0;
+
+    // The main log (Memo1): lines are added at the bottom.
+    virtual void log(const QString &line) = 0;
+    virtual void clearLog() = 0;
+    virtual int logLineCount() const = 0;
+
+    virtual void message(Box kind, const QString &text) = 0;
+    // A yes/no question; true = Yes.
+    virtual bool ask(const QString &question) = 0;
+    // The password box; nullopt = cancelled.
+    virtual std::optional<QString> askPassword(const QString &prompt) = 0;
+    // File dialogs; "" = cancelled. filter is "Description (*.ini)".
+    virtual QString openFileName(const QString &title, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &filter) = 0;
+
+    void information(const QString &text) { message(Box::Information, text); }
+    void warning(const QString &text) { message(Box::Warning, text); }
+    void error(const QString &text) { message(Box::Error, text); }
+};
