@@ -93,16 +93,19 @@ int ProfileFile::readInt(const QString &section, const QString &key, int def) co
 
 void ProfileFile::setString(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + QLatin1Char('=') + value;
     int s = findSection(section);
+    const int existing = s < 0 ? -1 : findKey(s, key);
+    QString spelled = key, old;
+    if (existing >= 0)
+        splitKeyLine(lines_.at(existing), &spelled, &old); // keep the file's spelling of the key
+    const QString line = spelled + QLatin1Char('=') + value;
     if (s < 0) {
         lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
         lines_.append(line);
         return;
     }
-    const int k = findKey(s, key);
-    if (k >= 0) {
-        lines_[k] = line;
+    if (existing >= 0) {
+        lines_[existing] = line;
         return;
     }
     // After the last non-blank line of the section.
@@ -144,8 +147,8 @@ namespace {
 // override it (as root), so that a file the user protected stays as it is.
 bool markedReadOnly(const QFileInfo &info)
 {
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser
-        | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    // WriteUser is what access() says for this process: true for root, so only the mode bits count.
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return info.exists() && !(info.permissions() & writeBits);
 }
 } // namespace

@@ -1,0 +1,126 @@
+// INI files with Windows profile semantics, and saves that never leave a half file.
+#include "platform/profile_file.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath("p.ini");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+}
+
+class TestProfileFile : public QObject {
+    Q_OBJECT
+private slots:
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("number");
+        const QByteArray base = "[Net]\nPort=5000\nName = relay one \n";
+        QTest::newRow("plain") << base << "Net" << "Port" << "5000" << 5000;
+        QTest::newRow("section and key any case") << base << "NET" << "port" << "5000" << 5000;
+        QTest::newRow("blanks around value dropped") << base << "Net" << "Name" << "relay one" << -1;
+        QTest::newRow("CRLF") << QByteArray("[Net]\r\nPort=42\r\n") << "Net" << "Port" << "42" << 42;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Net]\nPort=7\n") << "Net" << "Port" << "7" << 7;
+        QTest::newRow("garbage lines ignored")
+            << QByteArray("junk\n\n=x\n[Net]\n;Port=1\n???\nPort=8\n") << "Net" << "Port" << "8" << 8;
+        QTest::newRow("not a number gives default")
+            << QByteArray("[Net]\nPort=12ab\n") << "Net" << "Port" << "12ab" << -1;
+        QTest::newRow("first duplicate wins") << QByteArray("[Net]\nPort=1\nPort=2\n[net]\nPort=3\n")
+                                              << "Net" << "Port" << "1" << 1;
+        QTest::newRow("quoted value") << QByteArray("[Net]\nName=\" a \"\n") << "Net" << "Name" << " a " << -1;
+        QTest::newRow("missing key") << base << "Net" << "None" << "dflt" << -1;
+        QTest::newRow("missing section") << base << "Other" << "Port" << "dflt" << -1;
+        QTest::newRow("GBK file") << QByteArray("[Ver]\nCO=\xD6\xD0\xCE\xC4\n") << "Ver" << "CO"
+                                  << QString::fromUtf8("中文") << -1;
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        ProfileFile f(writeFile(dir, content));
+        QCOMPARE(f.readString(section, key, "dflt"), value);
+        QCOMPARE(f.readInt(section, key, -1), number);
+    }
+
+    void writeKeepsOtherLines()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "; my notes\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+        ProfileFile f(path);
+        f.setString("a", "X", "10");   // existing key, other case: updated in place
+        f.setString("A", "z", "3");    // new key: after the last line of its section
+        f.setString("C", "w", "4");    // new section at the end
+        QVERIFY(f.save());
+        QCOMPARE(readFile(path), QByteArray("; my notes\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n"));
+    }
+
+    void firstWriteCreatesTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.ini");
+        ProfileFile f(path);
+        QVERIFY(!f.existed());
+        QVERIFY(f.writeString("S", "k", "v"));
+        QCOMPARE(readFile(path), QByteArray("[S]\nk=v\n"));
+        QCOMPARE(ProfileFile(path).readString("s", "K", ""), QString("v"));
+    }
+
+    void failedWriteChangesNothing_data()
+    {
+        QTest::addColumn<bool>("lockFolder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void failedWriteChangesNothing()
+    {
+        QFETCH(bool, lockFolder);
+        QTemporaryDir dir;
+        const QByteArray old = "[S]\nk=old\n";
+        const QString path = writeFile(dir, old);
+        QFile::Permissions ro = QFile::ReadOwner | QFile::ReadUser | QFile::ExeOwner | QFile::ExeUser;
+        if (lockFolder)
+            QFile::setPermissions(dir.path(), ro);
+        else
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+        ProfileFile f(path);
+        QString error;
+        QVERIFY(!f.writeString("S", "k", "new", &error));
+        QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
+        QCOMPARE(f.readString("S", "k", ""), QString("old")); // memory rolled back too
+        QFile::setPermissions(dir.path(), ro | QFile::WriteOwner | QFile::WriteUser);
+        QCOMPARE(readFile(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.ini"}); // no temp left
+    }
+
+    void listsSectionsAndKeys()
+    {
+        QTemporaryDir dir;
+        ProfileFile f(writeFile(dir, "[Ports]\nCOM1=/dev/ttyUSB0\nCOM3 = /dev/pts/4\n[X]\n"));
+        QCOMPARE(f.sections(), QStringList({"Ports", "X"}));
+        QCOMPARE(f.keys("ports"), QStringList({"COM1", "COM3"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "test_profile_file.moc"
