@@ -1,6 +1,23 @@
+#include "app/settings.h"
+#include "gui/main_window.h"
+#include "platform/text_codec.h"
+#include "platform/unix_signals.h"
 #include <QApplication>
+#include <QDir>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Larkway Software"));
+
+    Session session;
+    session.ConfigDir = QDir::currentPath();
+    LoadSettings(session.ConfigDir, session);
+    TextCodec::setCodePage(session.CodePage.toLatin1());
+
+    TForm1 window(session);
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &TForm1::closeFromSignal);
+    window.show();
+    return app.exec();
 }

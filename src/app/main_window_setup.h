@@ -1,0 +1,29 @@
+#pragma once
+// What the main window's create and show handlers do to the controls, kept out of
+// the widgets so that dtuctl and the tests see the same window state.
+#include "app/app_context.h"
+
+// The control "PageControl1" holds the name of the active tab sheet as its text.
+constexpr const char *PageControlName = "PageControl1";
+
+// Captions, hints, enabled and visible states of the toolbar, menus and tabs.
+void SetUpFurniture(AppContext &ctx);
+
+// Title, version and date, the About entry and the batch-ID controls by VariantKey.
+// Returns the window caption: AppTitle, a blank, AppVersion.
+QString ApplyVariant(AppContext &ctx);
+
+// The per-path setup of the window for ConfigPath ("Com", "Network", "WiFi").
+void ApplyPathSetup(AppContext &ctx);
+
+// "Setting Type:Com" and its siblings for ConfigPathIndex.
+QString PathStatusText(const Session &s);
+
+// RadioButton1 (DTU, smsModem false) or RadioButton2 (SMS Modem) clicked.
+void SelectDeviceType(AppContext &ctx, bool smsModem);
+
+// The create handler's steps in order, after the settings are loaded.
+QString CreateMainWindow(AppContext &ctx);
+
+// The log rule: a log of more than 1000 lines is emptied before the next reply.
+void TrimLog(Presenter &presenter);

@@ -1,0 +1,81 @@
+#include "gui/gui_presenter.h"
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+GuiPresenter::GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log)
+    : window_(window), log_(log)
+{
+    const int widths[3] = {250, 300, 0};
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i])
+            panels_[i]->setFixedWidth(widths[i]);
+        bar->addWidget(panels_[i], widths[i] ? 0 : 1);
+    }
+}
+
+void GuiPresenter::setStatus(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 3)
+        panels_[panel]->setText(text);
+}
+
+QString GuiPresenter::status(int panel) const
+{
+    return panel >= 0 && panel < 3 ? panels_[panel]->text() : QString();
+}
+
+void GuiPresenter::log(const QString &line)
+{
+    log_->appendPlainText(line);
+}
+
+void GuiPresenter::clearLog()
+{
+    log_->clear();
+}
+
+int GuiPresenter::logLineCount() const
+{
+    return log_->document()->isEmpty() ? 0 : log_->document()->blockCount();
+}
+
+void GuiPresenter::message(Box kind, const QString &text)
+{
+    const QMessageBox::Icon icon = kind == Box::Information ? QMessageBox::Information
+        : kind == Box::Warning                              ? QMessageBox::Warning
+                                                            : QMessageBox::Critical;
+    auto *box = new QMessageBox(icon, window_->windowTitle(), text, QMessageBox::Ok, window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open(); // window-modal, and the event loop goes on
+}
+
+bool GuiPresenter::ask(const QString &question)
+{
+    return QMessageBox::question(window_, window_->windowTitle(), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> GuiPresenter::askPassword(const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(window_, window_->windowTitle(), prompt,
+                                               QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+QString GuiPresenter::openFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(window_, title, QString(), filter);
+}
+
+QString GuiPresenter::saveFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(window_, title, QString(), filter);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The Presenter on screen: the three status-bar panels, the log memo, message
+// boxes (shown without holding the event loop), questions and file dialogs.
+#include "platform/presenter.h"
+#include <QPointer>
+
+class QLabel;
+class QPlainTextEdit;
+class QStatusBar;
+class QWidget;
+
+class GuiPresenter : public Presenter {
+public:
+    GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log);
+
+    void setStatus(int panel, const QString &text) override;
+    QString status(int panel) const override;
+    void log(const QString &line) override;
+    void clearLog() override;
+    int logLineCount() const override;
+    void message(Box kind, const QString &text) override;
+    bool ask(const QString &question) override;
+    std::optional<QString> askPassword(const QString &prompt) override;
+    QString openFileName(const QString &title, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &filter) override;
+
+private:
+    QWidget *window_;
+    QPlainTextEdit *log_;
+    QLabel *panels_[3];
+};

@@ -1,0 +1,182 @@
+#include "gui/main_window.h"
+#include "app/main_window_setup.h"
+#include "app/settings.h"
+#include "app/window_furniture.h"
+#include "gui/gui_presenter.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
+
+namespace {
+QIcon toolIcon(const QString &name, QStyle *style)
+{
+    static const QHash<QString, QStyle::StandardPixmap> icons = {
+        {"SpeedButton24", QStyle::SP_DriveNetIcon}, {"SpeedButton2", QStyle::SP_FileDialogContentsView},
+        {"SpeedButton9", QStyle::SP_ArrowDown},     {"SpeedButton5", QStyle::SP_ArrowUp},
+        {"SpeedButton13", QStyle::SP_DialogResetButton}, {"SpeedButton1", QStyle::SP_DialogCloseButton},
+    };
+    return icons.contains(name) ? style->standardIcon(icons.value(name)) : QIcon();
+}
+} // namespace
+
+TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    buildToolbar();
+    buildMenus();
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    tabs_ = new QTabWidget(split);
+    memo_ = new QPlainTextEdit(split);
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setReadOnly(true);
+    memo_->setMaximumBlockCount(0);
+    split->addWidget(tabs_);
+    split->addWidget(memo_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    setCentralWidget(split);
+    buildPages();
+
+    presenter_ = std::make_unique<GuiPresenter>(this, statusBar(), memo_);
+    ctx_ = std::make_unique<AppContext>(AppContext{session_, form_, *presenter_});
+    setWindowTitle(CreateMainWindow(*ctx_));
+    connectFurniture();
+    resize(1100, 720);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Panel1"));
+    toolbar_->setObjectName(QStringLiteral("Panel1"));
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const FurnitureRow &r : WindowFurniture()) {
+        const QString name = QLatin1String(r.name);
+        if (r.kind == FurnitureRow::ToolButton) {
+            auto *b = new QToolButton(toolbar_);
+            b->setIcon(toolIcon(name, style()));
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setMinimumWidth(72);
+            toolbar_->addWidget(b)->setObjectName(name + QStringLiteral("Action"));
+            form_.bind(name, b);
+        } else if (r.kind == FurnitureRow::Group) {
+            auto *g = new QGroupBox(toolbar_);
+            g->setLayout(new QHBoxLayout);
+            // A widget in a tool bar shows and hides through its action.
+            QAction *a = toolbar_->addWidget(g);
+            form_.bind(name, g);
+            g->setVisible(r.visible);
+            a->setVisible(r.visible);
+        } else if (r.kind == FurnitureRow::Radio) {
+            auto *g = qobject_cast<QGroupBox *>(form_.widget(QLatin1String(r.parent)));
+            auto *rb = new QRadioButton(g);
+            g->layout()->addWidget(rb);
+            form_.bind(name, rb);
+        }
+    }
+}
+
+void TForm1::buildMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const FurnitureRow &r : WindowFurniture()) {
+        const QString name = QLatin1String(r.name);
+        if (r.kind == FurnitureRow::Menu) {
+            QMenu *m = menuBar()->addMenu(QString());
+            menus.insert(name, m);
+            form_.bindAction(name, m->menuAction());
+        } else if (r.kind == FurnitureRow::MenuEntry) {
+            QAction *a = menus.value(QLatin1String(r.parent))->addAction(QString());
+            form_.bindAction(name, a);
+        }
+    }
+}
+
+void TForm1::buildPages()
+{
+    for (const FurnitureRow &r : WindowFurniture()) {
+        if (r.kind != FurnitureRow::Tab)
+            continue;
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QLatin1String(r.name));
+        scroll->setWidgetResizable(true);
+        auto *page = new QWidget;
+        page->setObjectName(QLatin1String(r.name) + QStringLiteral("Page"));
+        scroll->setWidget(page);
+        tabs_->addTab(scroll, QString());
+    }
+    form_.bindTabs(tabs_, QLatin1String(PageControlName));
+}
+
+QWidget *TForm1::sheet(const QString &name) const
+{
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i)->objectName() == name)
+            return static_cast<QScrollArea *>(tabs_->widget(i))->widget();
+    return nullptr;
+}
+
+void TForm1::connectFurniture()
+{
+    auto button = [this](const char *name) { return qobject_cast<QAbstractButton *>(form_.widget(QLatin1String(name))); };
+    auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    connect(button("SpeedButton13"), &QAbstractButton::clicked, this, [this] { presenter_->clearLog(); });
+    connect(button("SpeedButton1"), &QAbstractButton::clicked, this, &QWidget::close);
+    connect(action("N4"), &QAction::triggered, this, &QWidget::close);
+    connect(action("N8"), &QAction::triggered, this, &TForm1::showAbout);
+    connect(action("N9"), &QAction::triggered, this, &TForm1::showAbout);
+    connect(button("RadioButton1"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, false); });
+    connect(button("RadioButton2"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, true); });
+}
+
+void TForm1::showAbout()
+{
+    presenter_->information(session_.AppTitle + QLatin1Char(' ') + session_.AppVersion + QLatin1Char('\n')
+                            + session_.AppDate);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    session_.ModemWorking = true;
+    if (session_.ConfigPath == QLatin1String("Com"))
+        presenter_->information(session_.en(
+            QStringLiteral("请先关闭DTU电源，在本软件自动进入搜索状态后再打开DTU电源,\n即会搜索到DTU，进入参数配置状态！"),
+            QStringLiteral("Please  Power off DTU first,when searching in this software then Power on the DTU.")));
+}
+
+void TForm1::closeFromSignal()
+{
+    closingFromSignal_ = true;
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    QString error;
+    if (!SaveSettings(session_.ConfigDir, session_, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!closingFromSignal_)
+            QMessageBox::critical(this, windowTitle(), error);
+    }
+    event->accept();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// TForm1: the main window. Its furniture is built from the window table, its
+// controls are reached by name through the WidgetForm, and what it shows of the
+// logic goes through the GuiPresenter.
+#include "app/app_context.h"
+#include "gui/widget_form.h"
+#include <QMainWindow>
+#include <memory>
+
+class GuiPresenter;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Session &session, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    AppContext &context() { return *ctx_; }
+    WidgetForm &form() { return form_; }
+    // The empty page of a tab sheet ("TabSheet1" ...), for the page builders.
+    QWidget *sheet(const QString &name) const;
+
+    // Closes as a desktop logout does: no questions, the settings still saved.
+    void closeFromSignal();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void buildPages();
+    void connectFurniture();
+    void showAbout();
+
+    Session &session_;
+    WidgetForm form_;
+    std::unique_ptr<GuiPresenter> presenter_;
+    std::unique_ptr<AppContext> ctx_;
+    QToolBar *toolbar_ = nullptr;
+    QTabWidget *tabs_ = nullptr;
+    QPlainTextEdit *memo_ = nullptr;
+    bool shownOnce_ = false;
+    bool closingFromSignal_ = false;
+};

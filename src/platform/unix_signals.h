@@ -1,0 +1,20 @@
+#pragma once
+// SIGTERM and SIGINT turned into a Qt signal on the event loop (a self-pipe), so
+// that the main window closes the normal way and its close handler runs.
+#include <QObject>
+
+class QSocketNotifier;
+
+class UnixSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit UnixSignals(QObject *parent = nullptr);
+    ~UnixSignals() override;
+
+signals:
+    void terminationRequested(int signalNumber);
+
+private:
+    void readSignal();
+    QSocketNotifier *notifier_ = nullptr;
+};

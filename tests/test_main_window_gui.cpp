@@ -1,0 +1,136 @@
+// The main window's furniture through its Form: per-path setup, variants,
+// device type switch and the log rule.
+#include "app/main_window_setup.h"
+#include "gui/main_window.h"
+#include "recording_presenter.h"
+#include <QtTest>
+
+namespace {
+struct Case {
+    QString path;
+    QString language = "CN";
+    int variant = 1;
+};
+
+std::unique_ptr<TForm1> window(Session &s, const Case &c)
+{
+    s.ConfigPath = c.path;
+    s.UiLanguage = c.language;
+    s.VariantKey = c.variant;
+    return std::make_unique<TForm1>(s);
+}
+}
+
+class TestMainWindowGui : public QObject {
+    Q_OBJECT
+private slots:
+    void pathSetup_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("searchShown");
+        QTest::addColumn<bool>("readEnabled");
+        QTest::addColumn<bool>("settingsMenu");
+        QTest::addColumn<QString>("pathButton");
+        QTest::newRow("serial") << "Com" << true << false << false << QString("串口");
+        QTest::newRow("internet") << "Network" << false << true << true << QString("远程目标ID");
+        QTest::newRow("wifi") << "WiFi" << false << true << true << QString("目标DTU ID");
+    }
+    void pathSetup()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, searchShown);
+        QFETCH(bool, readEnabled);
+        QFETCH(bool, settingsMenu);
+        QFETCH(QString, pathButton);
+        Session s;
+        auto w = window(s, {path});
+        Form &f = w->form();
+        QCOMPARE(f.visible("SpeedButton2"), searchShown);
+        QCOMPARE(f.visible("N6"), searchShown);
+        QCOMPARE(f.enabled("N2"), searchShown);
+        QCOMPARE(f.enabled("SpeedButton9"), readEnabled);
+        QCOMPARE(f.enabled("N12"), readEnabled);
+        QCOMPARE(f.visible("N15"), settingsMenu);
+        QCOMPARE(f.visible("N16"), settingsMenu);
+        QCOMPARE(f.visible("N17"), path == "Network");
+        QCOMPARE(f.text("SpeedButton24"), pathButton);
+        QCOMPARE(w->context().presenter.status(0), s.CompanyText);
+    }
+
+    void captionByVariant_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("about");
+        QTest::newRow("normal, English") << 1 << "EN" << "Larkway Setting Software V2.72" << false;
+        QTest::newRow("normal, Chinese") << 0 << "CN" << "Larkway 配置软件 V2.72" << false;
+        QTest::newRow("factory, English") << 7053 << "EN" << "DTU Setting Software V2.72-T" << true;
+        QTest::newRow("factory, Chinese") << 7053 << "CN" << "DTU 配置软件 V2.72-T" << true;
+    }
+    void captionByVariant()
+    {
+        QFETCH(int, variant);
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        QFETCH(bool, about);
+        Session s;
+        auto w = window(s, {"Com", language, variant});
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->form().visible("N8"), about);
+        QCOMPARE(w->form().checked("CheckBox6"), about);
+        QCOMPARE(w->form().visible("SpinButton1"), about);
+    }
+
+    void englishCaptions()
+    {
+        Session s;
+        auto w = window(s, {"Com", "EN"});
+        QCOMPARE(w->form().text("SpeedButton9"), QString("Read Parameter"));
+        QCOMPARE(w->form().text("N6"), QString("Star Search"));
+        QCOMPARE(w->form().text("TabSheet10"), QString("MQTT Parameters"));
+        QCOMPARE(w->form().text("TabSheet9"), QString("定时开关灯参数")); // keeps its Chinese texts
+        QCOMPARE(w->form().hint("SpeedButton13"), QString("Clear"));
+    }
+
+    void deviceTypeSwitch()
+    {
+        Session s;
+        auto w = window(s, {"Com"});
+        Form &f = w->form();
+        SelectDeviceType(w->context(), true);
+        QCOMPARE(f.text(PageControlName), QString("TabSheet4"));
+        for (const char *hidden : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet7", "TabSheet8"})
+            QVERIFY2(!f.visible(hidden), hidden);
+        SelectDeviceType(w->context(), false);
+        QCOMPARE(f.text(PageControlName), QString("TabSheet1"));
+        for (const char *shown : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6"})
+            QVERIFY2(f.visible(shown), shown);
+        QVERIFY(!f.visible("TabSheet7"));
+        QVERIFY(!f.visible("TabSheet8"));
+        QCOMPARE(s.SmsModemMode, 0);
+    }
+
+    void lightPageFollowsTheSetting()
+    {
+        Session s;
+        s.ShowLightOnOff = false;
+        auto w = window(s, {"Com"});
+        QVERIFY(!w->form().visible("TabSheet9"));
+    }
+
+    void logRule()
+    {
+        RecordingPresenter p;
+        for (int i = 0; i < 1000; ++i)
+            p.log("x");
+        TrimLog(p);
+        QCOMPARE(p.logLineCount(), 1000);
+        p.log("x");
+        TrimLog(p);
+        QCOMPARE(p.logLineCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindowGui)
+#include "test_main_window_gui.moc"
