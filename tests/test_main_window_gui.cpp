@@ -53,6 +53,7 @@ private slots:
         QCOMPARE(f.visible("N15"), settingsMenu);
         QCOMPARE(f.visible("N16"), settingsMenu);
         QCOMPARE(f.visible("N17"), path == "Network");
+        QCOMPARE(f.enabled("SpeedButton20"), path == "Network");
         QCOMPARE(f.text("SpeedButton24"), pathButton);
         QCOMPARE(w->context().presenter.status(0), s.CompanyText);
     }

@@ -1,5 +1,8 @@
 #include "app/main_window_setup.h"
 #include "app/window_furniture.h"
+#include "app/text/field_hints.h"
+#include "pages/form_setup.h"
+#include "pages/page_clear.h"
 
 namespace {
 const char *const DtuPages[] = {"TabSheet1", "TabSheet2", "TabSheet3"};
@@ -22,6 +25,7 @@ void SetUpFurniture(AppContext &ctx)
         ctx.form.setEnabled(name, r.enabled);
         ctx.form.setVisible(name, r.visible);
     }
+    SetUpPageControls(ctx.form, ctx.session.UiLanguage);
     ctx.form.setText(QLatin1String(PageControlName), QStringLiteral("TabSheet1"));
     ctx.form.setVisible(QStringLiteral("TabSheet9"), ctx.session.ShowLightOnOff);
 }
@@ -39,9 +43,7 @@ QString ApplyVariant(AppContext &ctx)
         s.AppVersion = QStringLiteral("V2.72");
     }
     // The batch-ID controls of the local page: only the factory variant steps IDs.
-    ctx.form.setChecked(QStringLiteral("CheckBox6"), factory);
-    ctx.form.setVisible(QStringLiteral("CheckBox6"), factory);
-    ctx.form.setVisible(QStringLiteral("SpinButton1"), factory);
+    SetUpBatchControls(ctx.form, factory);
     s.AppDate = QStringLiteral("2024-12-27");
     return s.AppTitle + QLatin1Char(' ') + s.AppVersion;
 }
@@ -114,7 +116,17 @@ QString CreateMainWindow(AppContext &ctx)
     SelectDeviceType(ctx, ctx.session.FirstCom != 0);
     const QString caption = ApplyVariant(ctx);
     ctx.presenter.setStatus(0, ctx.session.CompanyText);
+    ClearParameterPages(ctx.form);
     return caption;
+}
+
+void ShowFieldHint(AppContext &ctx, const QString &field)
+{
+    const QString hint = FieldHint(field, ctx.session.UiLanguage);
+    if (hint.isEmpty())
+        return;
+    ctx.presenter.clearLog();
+    ctx.presenter.log(hint);
 }
 
 void TrimLog(Presenter &presenter)

@@ -25,5 +25,8 @@ void SelectDeviceType(AppContext &ctx, bool smsModem);
 // The create handler's steps in order, after the settings are loaded.
 QString CreateMainWindow(AppContext &ctx);
 
+// A hinted field got the focus: its help text becomes the only line of the log.
+void ShowFieldHint(AppContext &ctx, const QString &field);
+
 // The log rule: a log of more than 1000 lines is emptied before the next reply.
 void TrimLog(Presenter &presenter);

@@ -3,7 +3,7 @@
 namespace {
 using F = FurnitureRow;
 
-// In the window's order: toolbar, menu bar, then the eleven tab sheets.
+// In the window's order: toolbar, then menu bar. The tab sheets are the parameter pages.
 const QList<FurnitureRow> Rows = {
     {"SpeedButton24", F::ToolButton, "", "串口", "COM Port", "", "", true, true},
     {"SpeedButton2", F::ToolButton, "", "搜索", "Search", "搜索", "Search", true, true},
@@ -34,18 +34,6 @@ const QList<FurnitureRow> Rows = {
     {"N7", F::Menu, "", "帮助", "help", "", "", true, true},
     {"N8", F::MenuEntry, "N7", "关于", "About", "", "", true, true},
     {"N9", F::MenuEntry, "N7", "帮助", "Help", "", "", true, true},
-
-    {"TabSheet1", F::Tab, "", "本地参数", "Local Parameters", "", "", true, true},
-    {"TabSheet2", F::Tab, "", "APN与服务器参数", "APN Server Parameters", "", "", true, true},
-    {"TabSheet3", F::Tab, "", "串口参数", "COM Parameters", "", "", true, true},
-    {"TabSheet4", F::Tab, "", "SMS参数设置", "SMS Parameters", "", "", true, true},
-    {"TabSheet6", F::Tab, "", "扩展参数", "SMS extend Parameters", "", "", true, true},
-    {"TabSheet8", F::Tab, "", "短信有关参数", "SMS Parameters", "", "", true, true},
-    {"TabSheet9", F::Tab, "", "定时开关灯参数", "", "", "", true, true},
-    {"TabSheet7", F::Tab, "", "经纬度与时间参数", "Longitude and Latitude", "", "", true, true},
-    {"TabSheet10", F::Tab, "", "MQTT参数", "MQTT Parameters", "", "", true, true},
-    {"TabSheet11", F::Tab, "", "HTTP参数", "HTTP Parameters", "", "", true, true},
-    {"TabSheet5", F::Tab, "", "SMS信息发送", "SMS Message Sending", "", "", true, true},
 };
 } // namespace
 

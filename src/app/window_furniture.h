@@ -1,11 +1,11 @@
 #pragma once
-// The fixed furniture of the main window: toolbar, menus and tab sheets, as one
-// table the window is built from. Parameter page contents live in pages/.
+// The fixed furniture of the main window: toolbar and menus, as one table the
+// window is built from. The tab sheets and their contents live in pages/.
 #include <QList>
 #include <QString>
 
 struct FurnitureRow {
-    enum Kind { ToolButton, Menu, MenuEntry, Tab, Group, Radio };
+    enum Kind { ToolButton, Menu, MenuEntry, Group, Radio };
     const char *name;
     Kind kind;
     const char *parent;    // menu of an entry, group of a radio button; "" otherwise

@@ -3,8 +3,14 @@
 #include "app/settings.h"
 #include "app/window_furniture.h"
 #include "gui/gui_presenter.h"
+#include "gui/page_builder.h"
+#include "pages/page_controls.h"
+#include "pages/page_rules.h"
+#include "app/text/field_hints.h"
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -110,14 +116,14 @@ void TForm1::buildMenus()
 
 void TForm1::buildPages()
 {
-    for (const FurnitureRow &r : WindowFurniture()) {
-        if (r.kind != FurnitureRow::Tab)
-            continue;
+    const bool english = UseEnglishTexts(session_.UiLanguage);
+    for (const PageTable &p : ParameterPages()) {
         auto *scroll = new QScrollArea;
-        scroll->setObjectName(QLatin1String(r.name));
+        scroll->setObjectName(p.tab);
         scroll->setWidgetResizable(true);
         auto *page = new QWidget;
-        page->setObjectName(QLatin1String(r.name) + QStringLiteral("Page"));
+        page->setObjectName(p.tab + QStringLiteral("Page"));
+        BuildPage(p, page, form_, english);
         scroll->setWidget(page);
         tabs_->addTab(scroll, QString());
     }
@@ -143,6 +149,37 @@ void TForm1::connectFurniture()
     connect(action("N9"), &QAction::triggered, this, &TForm1::showAbout);
     connect(button("RadioButton1"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, false); });
     connect(button("RadioButton2"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, true); });
+    connectPageRules();
+    for (const FieldHintRow &h : FieldHints())
+        if (QWidget *w = form_.widget(QLatin1String(h.control)))
+            w->installEventFilter(this);
+}
+
+// The enabling rules run on the user's clicks, not on values set by reads or files.
+void TForm1::connectPageRules()
+{
+    auto combo = [this](const char *name) { return qobject_cast<QComboBox *>(form_.widget(QLatin1String(name))); };
+    auto check = [this](const char *name) { return qobject_cast<QAbstractButton *>(form_.widget(QLatin1String(name))); };
+    auto edit = [this](const char *name) { return qobject_cast<QLineEdit *>(form_.widget(QLatin1String(name))); };
+    if (auto *c = combo("ComboBox6"))
+        connect(c, QOverload<int>::of(&QComboBox::activated), this, [this] { ComboBox6Click(form_); });
+    if (auto *c = combo("ComboBox7"))
+        connect(c, QOverload<int>::of(&QComboBox::activated), this, [this] { ComboBox7Click(form_); });
+    if (auto *b = check("CheckBox4"))
+        connect(b, &QAbstractButton::clicked, this, [this] { CheckBox4Click(form_); });
+    if (auto *b = check("CheckBox5"))
+        connect(b, &QAbstractButton::clicked, this, [this] { CheckBox5Click(form_); });
+    if (auto *b = check("CheckBox7"))
+        connect(b, &QAbstractButton::clicked, this, [this] { CheckBox7Click(form_); });
+    if (auto *e = edit("Edit53"))
+        connect(e, &QLineEdit::editingFinished, this, [this] { Edit53Exit(form_); });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        ShowFieldHint(*ctx_, watched->objectName());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::showAbout()

@@ -29,12 +29,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolbar();
     void buildMenus();
     void buildPages();
     void connectFurniture();
+    void connectPageRules();
     void showAbout();
 
     Session &session_;

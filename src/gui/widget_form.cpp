@@ -1,4 +1,5 @@
 #include "gui/widget_form.h"
+#include "gui/input_guard.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 void WidgetForm::bind(const QString &name, QWidget *widget)
@@ -58,6 +60,7 @@ QString WidgetForm::text(const QString &name) const
     if (auto l = qobject_cast<QLabel *>(w)) return l->text();
     if (auto g = qobject_cast<QGroupBox *>(w)) return g->title();
     if (auto d = qobject_cast<QDateTimeEdit *>(w)) return d->text();
+    if (auto n = qobject_cast<QSpinBox *>(w)) return QString::number(n->value());
     return rest_.text(name);
 }
 
@@ -89,6 +92,7 @@ void WidgetForm::setText(const QString &name, const QString &text)
             d->setDateTime(parsed);
         return;
     }
+    if (auto n = qobject_cast<QSpinBox *>(w)) return n->setValue(text.toInt());
     rest_.setText(name, text);
 }
 
@@ -186,6 +190,8 @@ void WidgetForm::setVisible(const QString &name, bool visible)
         return tabs_->setTabVisible(t, visible);
     if (QAction *a = actions_.value(name))
         return a->setVisible(visible);
+    if (QWidget *c = companions_.value(name))
+        c->setVisible(visible);
     if (QWidget *w = widgets_.value(name))
         return w->setVisible(visible);
     rest_.setVisible(name, visible);
@@ -211,15 +217,16 @@ void WidgetForm::setHint(const QString &name, const QString &hint)
 
 int WidgetForm::maxLength(const QString &name) const
 {
-    if (auto e = qobject_cast<QLineEdit *>(widgets_.value(name)))
-        return e->maxLength() == 32767 ? 0 : e->maxLength();
+    if (QWidget *w = widgets_.value(name); qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+        return InputGuard::limit(w);
     return rest_.maxLength(name);
 }
 
 void WidgetForm::setMaxLength(const QString &name, int length)
 {
-    if (auto e = qobject_cast<QLineEdit *>(widgets_.value(name)))
-        return e->setMaxLength(length > 0 ? length : 32767);
+    // Not QLineEdit::setMaxLength: that would cut a longer value a device sends.
+    if (QWidget *w = widgets_.value(name); qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+        return InputGuard::setLimit(w, length);
     rest_.setMaxLength(name, length);
 }
 

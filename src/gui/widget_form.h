@@ -16,6 +16,8 @@ public:
     void bindAction(const QString &name, QAction *action);
     // Tab sheets are addressed by their name; "PageControl1" text = the active sheet.
     void bindTabs(QTabWidget *tabs, const QString &controlName);
+    // A widget that shows and hides with a named control (its unnamed label).
+    void bindCompanion(const QString &name, QWidget *companion) { companions_.insert(name, companion); }
     QWidget *widget(const QString &name) const { return widgets_.value(name); }
 
     bool has(const QString &name) const override;
@@ -43,6 +45,7 @@ private:
 
     QHash<QString, QPointer<QWidget>> widgets_;
     QHash<QString, QPointer<QAction>> actions_;
+    QHash<QString, QPointer<QWidget>> companions_;
     QPointer<QTabWidget> tabs_;
     QString tabsName_;
     // Tab sheets keep their name and caption here; visibility is the tab bar's.
