@@ -3,6 +3,7 @@
 #include "app/main_window_setup.h"
 #include "gui/main_window.h"
 #include "recording_presenter.h"
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -118,6 +119,25 @@ private slots:
         s.ShowLightOnOff = false;
         auto w = window(s, {"Com"});
         QVERIFY(!w->form().visible("TabSheet9"));
+    }
+
+    // With DTU_SNAPSHOT_DIR set, every tab sheet is saved as a picture to look at.
+    void snapshots()
+    {
+        const QString dir = qEnvironmentVariable("DTU_SNAPSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("DTU_SNAPSHOT_DIR not set");
+        for (const QString language : {"CN", "EN"}) {
+            Session s;
+            auto w = window(s, {"Com", language, 7053});
+            w->resize(1100, 720);
+            auto *tabs = w->findChild<QTabWidget *>(PageControlName);
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setTabVisible(i, true);
+                tabs->setCurrentIndex(i);
+                w->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, language, tabs->widget(i)->objectName()));
+            }
+        }
     }
 
     void logRule()

@@ -164,5 +164,9 @@ void BuildPage(const PageTable &page, QWidget *sheet, WidgetForm &form, bool eng
             c.grid->addWidget(w, row, 3 * col, 1, 3);
         }
     }
+    // A container without a right column lets its left column take the whole width.
+    for (Container &c : containers)
+        if (c.nextRow[1] == 0)
+            c.grid->setColumnStretch(4, 0);
     static_cast<QVBoxLayout *>(sheet->layout())->addStretch(1);
 }
