@@ -1,9 +1,29 @@
+// dtuctl: the tool's operations from a terminal, for scripts and production lines.
+#include "cli/cli_options.h"
+#include "cli/exit_codes.h"
+#include "cli/print_presenter.h"
+#include "cli/search_command.h"
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("dtuctl %s\n", DTU_VERSION);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("dtuctl"));
+    const CliOptions options = ParseCli(QCoreApplication::arguments());
+    if (options.version) {
+        std::printf("dtuctl %s\n", DTU_VERSION);
+        return ExitCode::Done;
+    }
+    if (options.help) {
+        std::printf("%s", CliHelp().toLocal8Bit().constData());
+        return ExitCode::Done;
+    }
+    if (!options.error.isEmpty()) {
+        PrintError(QStringLiteral("dtuctl: ") + options.error);
+        return ExitCode::InvalidInput;
+    }
+    if (options.command == QLatin1String("search"))
+        return RunSearch(options);
+    return ExitCode::InvalidInput;
 }

@@ -1,0 +1,65 @@
+#include "request_handler.h"
+#include "platform/text_codec.h"
+#include "protocol/comm_fun.h"
+#include "protocol/search_reply.h"
+#include "transport.h"
+#include <cstdio>
+
+RequestHandler::RequestHandler(Transport &transport, DeviceState &state, bool verbose, QObject *parent)
+    : QObject(parent), transport_(transport), state_(state), verbose_(verbose)
+{
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(QuietResetMs);
+    connect(&quiet_, &QTimer::timeout, this, [this] {
+        if (reader_.hasPending()) {
+            trace(QStringLiteral("dropped an unfinished request"));
+            reader_.reset();
+        }
+    });
+    connect(&transport_, &Transport::received, this, &RequestHandler::onReceived);
+}
+
+void RequestHandler::trace(const QString &line) const
+{
+    if (!verbose_)
+        return;
+    std::fprintf(stderr, "dtu-sim: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void RequestHandler::onReceived(const QByteArray &bytes)
+{
+    trace(QStringLiteral("rx ") + QString::fromLatin1(TCommFun::BytesToHex(bytes, true)));
+    const QList<DeviceRequest> requests = reader_.feed(bytes);
+    const QByteArray noise = reader_.takeDropped();
+    if (!noise.isEmpty())
+        trace(QStringLiteral("ignored ") + QString::fromLatin1(TCommFun::BytesToHex(noise, true)));
+    for (const DeviceRequest &r : requests)
+        handle(r);
+    quiet_.start();
+}
+
+void RequestHandler::handle(const DeviceRequest &request)
+{
+    switch (request.kind) {
+    case DeviceRequest::SearchDtu:
+    case DeviceRequest::SearchSmsModem: {
+        const bool forSmsModem = request.kind == DeviceRequest::SearchSmsModem;
+        if (forSmsModem != state_.smsModem) {
+            trace(QStringLiteral("search for another device type, not answered"));
+            return;
+        }
+        reply(BuildSearchReply(TextCodec::encode(state_.searchText())));
+        return;
+    }
+    case DeviceRequest::DirectFrame:
+        trace(QStringLiteral("frame with code %1 not handled").arg(QString::fromLatin1(TCommFun::IntToHex(request.code, 1))));
+        return;
+    }
+}
+
+void RequestHandler::reply(const QByteArray &bytes)
+{
+    trace(QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(bytes, true)));
+    transport_.send(bytes);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Reads the tool's requests from a transport and answers them from the device
+// state. Today: the search. Noise is dropped; a request left half-sent is dropped
+// once the line has been quiet for QuietResetMs.
+#include "device_state.h"
+#include "protocol/device_requests.h"
+#include <QObject>
+#include <QTimer>
+
+class Transport;
+
+class RequestHandler : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int QuietResetMs = 200;
+
+    RequestHandler(Transport &transport, DeviceState &state, bool verbose, QObject *parent = nullptr);
+
+private:
+    void onReceived(const QByteArray &bytes);
+    void handle(const DeviceRequest &request);
+    void reply(const QByteArray &bytes);
+    void trace(const QString &line) const;
+
+    Transport &transport_;
+    DeviceState &state_;
+    bool verbose_;
+    DeviceRequestReader reader_;
+    QTimer quiet_;
+};

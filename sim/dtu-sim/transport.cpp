@@ -1,0 +1,2 @@
+// The transport interface; its meta-object is built from the header.
+#include "transport.h"

@@ -1,0 +1,178 @@
+#include "app/reply_dispatcher.h"
+#include "app/main_window_setup.h"
+#include "app/search_operation.h"
+#include "app/text/serial_texts.h"
+#include "platform/text_codec.h"
+#include "protocol/comm_fun.h"
+#include "protocol/frames.h"
+#include "protocol/search_reply.h"
+
+using namespace SerialTexts;
+
+namespace {
+constexpr quint8 DirectStart = 0x7B;
+constexpr quint8 DirectEnd = 0x7C;
+const QByteArray AddressedStart = "A881";
+constexpr int DirectCodePosition = 3;
+constexpr int AddressedCodePosition = 35;
+constexpr int TargetIdOffset = 2;   // raw bytes 3..13
+constexpr int TargetIdLength = 11;
+constexpr int TargetZoneOffset = 13; // raw bytes 14..17
+constexpr int TargetZoneLength = 4;
+
+// The reply as the log shows it: control characters as dots, so a hostile reply
+// cannot break the log's lines.
+QString printable(const QByteArray &raw)
+{
+    QString text = TextCodec::decode(raw);
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('.');
+    return text;
+}
+} // namespace
+
+ReplyDispatcher::ReplyDispatcher(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx)
+{
+}
+
+int ReplyDispatcher::ByteAt(const QByteArray &hex, int position)
+{
+    if (position < 1 || position + 1 > hex.size())
+        return -1;
+    return TCommFun::HexPairToByte(hex.at(position - 1), hex.at(position));
+}
+
+qsizetype ReplyDispatcher::FindByte(const QByteArray &hex, quint8 byte)
+{
+    const QByteArray digits = TCommFun::IntToHex(byte, 1);
+    for (qsizetype i = 0; i + 1 < hex.size(); i += 2)
+        if (hex.at(i) == digits.at(0) && hex.at(i + 1) == digits.at(1))
+            return i;
+    return -1;
+}
+
+void ReplyDispatcher::DispatchReply(const QByteArray &reply)
+{
+    const QByteArray hex = TCommFun::BytesToHex(reply);
+    if (ctx_.session.ShowCodes)
+        logReply(reply);
+
+    const QString &op = ctx_.session.CurrentOperation;
+    const bool configuring = op == QLatin1String("Search") || op == QLatin1String("Read")
+        || op == QLatin1String("Set") || op == QLatin1String("Restar");
+    if (!configuring)
+        smsSendingReply(hex);
+    else if (ctx_.session.SmsModemMode == 0)
+        dtuReply(hex);
+    else
+        smsModemReply(hex);
+}
+
+void ReplyDispatcher::logReply(const QByteArray &reply)
+{
+    TrimLog(ctx_.presenter);
+    ctx_.presenter.log(QStringLiteral("Receive(ASCII):") + printable(reply));
+    ctx_.presenter.log(QStringLiteral("Receive(HEX):") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
+}
+
+// Branch A: the SMS sending replies arrive with the SMS sending page.
+void ReplyDispatcher::smsSendingReply(const QByteArray &hex)
+{
+    Q_UNUSED(hex);
+}
+
+// Branch B. Leading bytes are dropped only when the reply holds both a start and
+// an end byte; the search is byte-aligned, so noise cannot shift the digit pairs.
+void ReplyDispatcher::dtuReply(QByteArray hex)
+{
+    const qsizetype start = FindByte(hex, DirectStart);
+    if (start > 0 && FindByte(hex, DirectEnd) >= 0)
+        hex.remove(0, start);
+    if (ByteAt(hex, 1) == DirectStart)
+        dtuDirectReply(hex);
+    else if (hex.startsWith(AddressedStart))
+        dtuAddressedReply(hex);
+}
+
+void ReplyDispatcher::dtuDirectReply(const QByteArray &hex)
+{
+    switch (ByteAt(hex, DirectCodePosition)) {
+    case Cmd::SearchReply:
+        searchAnswer(hex, false);
+        break;
+    // The read reply (0x91), the write answers (0x92, 0x93) and the mode switch
+    // (0x99) each get a function of their own here.
+    default:
+        break; // codes outside the table are ignored
+    }
+}
+
+// Every addressed reply names the device it came from; a reply too short to hold
+// the ID and the area code leaves both as they were.
+void ReplyDispatcher::dtuAddressedReply(const QByteArray &hex)
+{
+    const QByteArray raw = TCommFun::HexToBytes(hex);
+    if (raw.size() >= TargetZoneOffset + TargetZoneLength) {
+        ctx_.session.TargetId = QString::fromLatin1(raw.mid(TargetIdOffset, TargetIdLength));
+        ctx_.session.TargetZone = QString::fromLatin1(raw.mid(TargetZoneOffset, TargetZoneLength));
+    }
+    switch (ByteAt(hex, AddressedCodePosition)) {
+    // The network read reply (0x81), the write answers (0xA0, 0xA1) and the IO
+    // states (0x05, 0x07) each get a function of their own here.
+    default:
+        break;
+    }
+}
+
+// Branch C: serial path only, direct frames only.
+void ReplyDispatcher::smsModemReply(QByteArray hex)
+{
+    const qsizetype start = FindByte(hex, DirectStart);
+    if (start > 0)
+        hex.remove(0, start);
+    if (ByteAt(hex, 1) != DirectStart)
+        return;
+    switch (ByteAt(hex, DirectCodePosition)) {
+    case Cmd::SearchReply:
+        searchAnswer(hex, true);
+        break;
+    // The read reply (0x91), the write answers (0x92, 0x93) and the write-and-
+    // restart confirmation (0x9B) each get a function of their own here.
+    default:
+        break;
+    }
+}
+
+// 0x90: L at positions 5-8, the text in the 2L characters from position 9.
+void ReplyDispatcher::searchAnswer(const QByteArray &hex, bool smsModem)
+{
+    if (search_)
+        search_->stop();
+    Form &form = ctx_.form;
+    for (const char *name : {"RadioButton1", "RadioButton2", "SpeedButton9", "N12"})
+        form.setEnabled(QLatin1String(name), true);
+    if (!smsModem)
+        for (const char *name : {"SpeedButton20", "SpeedButton21", "SpeedButton22"})
+            form.setEnabled(QLatin1String(name), true);
+
+    const qint64 length = TCommFun::HexToInt(hex.mid(4, 4));
+    const QByteArray text = TCommFun::HexToBytes(hex.mid(8, int(qMin<qint64>(2 * length, hex.size()))));
+    const SearchVersions v = SplitSearchText(TextCodec::decode(text), ctx_.session.factoryVariant());
+
+    if (smsModem) {
+        ctx_.presenter.setStatus(2, En(ctx_, SmsModemFoundStatus).arg(v.hardware, v.software));
+        ctx_.presenter.information(En(ctx_, SmsModemFoundBox).arg(v.hardware, v.software));
+    } else {
+        const QString found = En(ctx_, DtuFound).arg(v.hardware, v.software);
+        ctx_.presenter.setStatus(2, found);
+        ctx_.presenter.information(found);
+    }
+    emit searchAnswered(v.hardware, v.software, smsModem);
+    if (search_) {
+        search_->showIdle();
+    } else {
+        form.setText(QStringLiteral("SpeedButton2"), En(ctx_, SearchCaption));
+        form.setText(QStringLiteral("N6"), En(ctx_, StartSearchEntry));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// DispatchReply: where every reply ends, whatever link it came over. It logs the
+// reply (show-codes on), then chooses by CurrentOperation and SmsModemMode:
+//   A  an SMS sending reply (CurrentOperation none of Search, Read, Set, Restar),
+//   B  a DTU reply: a direct frame 7B code ... or an addressed frame A8 81 ...,
+//   C  an SMS modem reply: a direct frame.
+// Within a branch the reply's code chooses the action. Positions are those of the
+// reply as unspaced hex text, counted from 1, two characters a byte.
+#include "app/app_context.h"
+#include <QByteArray>
+#include <QObject>
+
+class SearchOperation;
+
+class ReplyDispatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit ReplyDispatcher(AppContext &ctx, QObject *parent = nullptr);
+
+    void setSearch(SearchOperation *search) { search_ = search; }
+
+    void DispatchReply(const QByteArray &reply);
+
+    // The byte at a 1-based position of hex text; -1 beyond its end.
+    static int ByteAt(const QByteArray &hex, int position);
+    // The first byte-aligned occurrence of a byte's two digits, or -1.
+    static qsizetype FindByte(const QByteArray &hex, quint8 byte);
+
+signals:
+    // A 0x90 answer was shown (for programs that want the two texts).
+    void searchAnswered(const QString &hardware, const QString &software, bool smsModem);
+
+private:
+    void logReply(const QByteArray &reply);
+    void smsSendingReply(const QByteArray &hex);
+    void dtuReply(QByteArray hex);
+    void dtuDirectReply(const QByteArray &hex);
+    void dtuAddressedReply(const QByteArray &hex);
+    void smsModemReply(QByteArray hex);
+    void searchAnswer(const QByteArray &hex, bool smsModem);
+
+    AppContext &ctx_;
+    SearchOperation *search_ = nullptr;
+};

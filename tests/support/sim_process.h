@@ -1,0 +1,24 @@
+#pragma once
+// dtu-sim started from DTU_BIN_DIR for end-to-end tests; stopped when destroyed.
+#include <QProcess>
+#include <QStringList>
+
+class SimProcess {
+public:
+    explicit SimProcess(const QStringList &arguments = {});
+    ~SimProcess();
+
+    // The path of the simulator's pseudo-terminal end, "" when it did not start.
+    QString path() const { return path_; }
+    QString errorText() const { return error_; }
+    // What the simulator wrote to stderr so far (with --verbose: the bytes it saw).
+    QByteArray log();
+
+    // DTU_BIN_DIR/name, or "" when the variable is missing.
+    static QString Program(const QString &name);
+
+private:
+    QProcess process_;
+    QString path_;
+    QString error_;
+};
