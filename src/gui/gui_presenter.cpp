@@ -22,8 +22,11 @@ GuiPresenter::GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log
 
 void GuiPresenter::setStatus(int panel, const QString &text)
 {
+    // A panel is one line: line breaks in a status text show as blanks.
     if (panel >= 0 && panel < 3)
-        panels_[panel]->setText(text);
+        panels_[panel]->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "))
+                                    .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                    .replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 QString GuiPresenter::status(int panel) const

@@ -3,6 +3,10 @@
 #include "app/settings.h"
 #include "app/window_furniture.h"
 #include "gui/gui_presenter.h"
+#include "gui/port_dialog.h"
+#include "app/reply_dispatcher.h"
+#include "app/search_operation.h"
+#include "links/serial_link.h"
 #include "gui/page_builder.h"
 #include "pages/page_controls.h"
 #include "pages/page_rules.h"
@@ -60,11 +64,50 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     presenter_ = std::make_unique<GuiPresenter>(this, statusBar(), memo_);
     ctx_ = std::make_unique<AppContext>(AppContext{session_, form_, *presenter_});
     setWindowTitle(CreateMainWindow(*ctx_));
+    createLinks();
     connectFurniture();
     resize(1100, 720);
 }
 
-TForm1::~TForm1() = default;
+// After the main window: the serial port dialog, whose create handler opens the
+// stored port on the serial path, then the search and the reply dispatcher.
+void TForm1::createLinks()
+{
+    link_ = std::make_unique<SerialLink>(*presenter_);
+    link_->setRxGapMs(133);
+    portDialog_ = std::make_unique<TfrmPortSet>(*ctx_, *link_, this);
+    search_ = std::make_unique<SearchOperation>(*ctx_, portDialog_->logic(), *link_);
+    dispatcher_ = std::make_unique<ReplyDispatcher>(*ctx_);
+    portDialog_->logic().setSearch(search_.get());
+    dispatcher_->setSearch(search_.get());
+    connect(link_.get(), &SerialLink::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+    connect(search_.get(), &SearchOperation::searchingChanged, this, [this](bool searching) {
+        auto *b = qobject_cast<QAbstractButton *>(form_.widget(QStringLiteral("SpeedButton2")));
+        b->setIcon(style()->standardIcon(searching ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogContentsView));
+    });
+    portDialog_->create();
+}
+
+TForm1::~TForm1()
+{
+    // The search and the dialog refer to the link: end them first.
+    search_.reset();
+    dispatcher_.reset();
+    portDialog_.reset();
+    link_.reset();
+}
+
+void TForm1::pathButtonClicked()
+{
+    if (session_.ConfigPath == QLatin1String("Com"))
+        openPortDialog();
+    // The remote options dialog of the network paths comes with the network links.
+}
+
+void TForm1::openPortDialog()
+{
+    portDialog_->open(); // window-modal; the event loop goes on
+}
 
 void TForm1::buildToolbar()
 {
@@ -145,6 +188,12 @@ void TForm1::connectFurniture()
     connect(button("SpeedButton13"), &QAbstractButton::clicked, this, [this] { presenter_->clearLog(); });
     connect(button("SpeedButton1"), &QAbstractButton::clicked, this, &QWidget::close);
     connect(action("N4"), &QAction::triggered, this, &QWidget::close);
+    connect(button("SpeedButton24"), &QAbstractButton::clicked, this, &TForm1::pathButtonClicked);
+    connect(action("N2"), &QAction::triggered, this, &TForm1::openPortDialog);
+    connect(button("SpeedButton2"), &QAbstractButton::clicked, this, [this] { search_->toggle(); });
+    connect(action("N6"), &QAction::triggered, this, [this] { search_->toggle(); });
+    for (const char *hover : {"SpeedButton2", "SpeedButton24", "SpeedButton1"})
+        button(hover)->installEventFilter(this);
     connect(action("N8"), &QAction::triggered, this, &TForm1::showAbout);
     connect(action("N9"), &QAction::triggered, this, &TForm1::showAbout);
     connect(button("RadioButton1"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, false); });
@@ -179,6 +228,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         ShowFieldHint(*ctx_, watched->objectName());
+    if (event->type() == QEvent::Enter) {
+        const QString name = watched->objectName();
+        if (name == QLatin1String("SpeedButton2") || name == QLatin1String("SpeedButton24"))
+            search_->updateHint();
+        else if (name == QLatin1String("SpeedButton1"))
+            form_.setText(name, session_.en(QStringLiteral("退出"), QStringLiteral("Exit")));
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

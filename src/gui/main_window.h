@@ -8,6 +8,10 @@
 #include <memory>
 
 class GuiPresenter;
+class ReplyDispatcher;
+class SearchOperation;
+class SerialLink;
+class TfrmPortSet;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
@@ -26,6 +30,11 @@ public:
     // Closes as a desktop logout does: no questions, the settings still saved.
     void closeFromSignal();
 
+    SerialLink &serialLink() { return *link_; }
+    SearchOperation &search() { return *search_; }
+    ReplyDispatcher &dispatcher() { return *dispatcher_; }
+    TfrmPortSet &portDialog() { return *portDialog_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -38,11 +47,18 @@ private:
     void connectFurniture();
     void connectPageRules();
     void showAbout();
+    void createLinks();
+    void pathButtonClicked();
+    void openPortDialog();
 
     Session &session_;
     WidgetForm form_;
     std::unique_ptr<GuiPresenter> presenter_;
     std::unique_ptr<AppContext> ctx_;
+    std::unique_ptr<SerialLink> link_;
+    std::unique_ptr<ReplyDispatcher> dispatcher_;
+    std::unique_ptr<TfrmPortSet> portDialog_;
+    std::unique_ptr<SearchOperation> search_;
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;

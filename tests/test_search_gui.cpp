@@ -1,0 +1,82 @@
+// The main window against dtu-sim on a pseudo-terminal: the port opens at start,
+// the search button finds the device and the window shows its versions.
+#include "app/search_operation.h"
+#include "gui/main_window.h"
+#include "sim_process.h"
+#include <QAbstractButton>
+#include <QtTest>
+
+namespace {
+std::unique_ptr<TForm1> windowOn(Session &s, const QString &path)
+{
+    s.PortPaths.insert(1, path);
+    s.ComPort = 1;
+    s.BaudIndex = 9;
+    return std::make_unique<TForm1>(s);
+}
+
+void click(TForm1 &w, const char *name)
+{
+    qobject_cast<QAbstractButton *>(w.form().widget(QLatin1String(name)))->click();
+}
+}
+
+class TestSearchGui : public QObject {
+    Q_OBJECT
+private slots:
+    void searchFindsTheDevice_data()
+    {
+        QTest::addColumn<bool>("smsModem");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("DTU") << false << 1 << "HW2";
+        QTest::newRow("DTU, factory variant") << false << 7053 << "V1.0(HW2)";
+        QTest::newRow("SMS modem") << true << 1 << "SW5";
+    }
+    void searchFindsTheDevice()
+    {
+        QFETCH(bool, smsModem);
+        QFETCH(int, variant);
+        QFETCH(QString, expected);
+        QStringList args{"--hardware", "V1.0(HW2)", "--software", "V3.1(SW5)"};
+        if (smsModem)
+            args << "--sms-modem";
+        SimProcess sim(args);
+        QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
+        Session s;
+        s.VariantKey = variant;
+        s.FirstCom = smsModem ? 1 : 0;
+        auto w = windowOn(s, sim.path());
+        Form &f = w->form();
+        QVERIFY(!f.enabled("SpeedButton9"));
+        click(*w, "SpeedButton2");
+        QTRY_COMPARE_WITH_TIMEOUT(s.CurrentOperation, QString("Search"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->context().presenter.status(2).contains(expected), 10000);
+        QCOMPARE(f.text("SpeedButton2"), QString("搜索"));
+        QVERIFY(f.enabled("SpeedButton9"));
+        QVERIFY(f.enabled("N12"));
+        QVERIFY(f.enabled("RadioButton1"));
+        if (!smsModem && variant != 7053)
+            QVERIFY(!w->context().presenter.status(2).contains("V1.0"));
+        const QString dir = qEnvironmentVariable("DTU_SNAPSHOT_DIR");
+        if (!dir.isEmpty())
+            w->grab().save(QStringLiteral("%1/search-%2.png").arg(dir, QTest::currentDataTag()).replace(' ', '_'));
+    }
+
+    void stoppingTheSearchRestoresTheButton()
+    {
+        SimProcess sim({"--sms-modem"}); // a DTU search gets no answer from an SMS modem
+        QVERIFY(!sim.path().isEmpty());
+        Session s;
+        auto w = windowOn(s, sim.path());
+        click(*w, "SpeedButton2");
+        QTRY_VERIFY_WITH_TIMEOUT(w->search().timerRunning(), 5000);
+        click(*w, "SpeedButton2");
+        QVERIFY(!w->search().searching());
+        QCOMPARE(w->form().text("SpeedButton2"), QString("搜索"));
+        QVERIFY(w->form().enabled("RadioButton1"));
+    }
+};
+
+QTEST_MAIN(TestSearchGui)
+#include "test_search_gui.moc"
