@@ -3,6 +3,7 @@
 #include "app/main_window_setup.h"
 #include "gui/main_window.h"
 #include "recording_presenter.h"
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -111,6 +112,43 @@ private slots:
         QVERIFY(!f.visible("TabSheet7"));
         QVERIFY(!f.visible("TabSheet8"));
         QCOMPARE(s.SmsModemMode, 0);
+    }
+
+    // The widgets behave as the Form promises: limits and filters act on typing only,
+    // a memo's lines travel with CR LF, a list index outside its items selects nothing.
+    void widgetsKeepTheFormContract()
+    {
+        Session s;
+        auto w = window(s, {"Com", "CN"});
+        Form &f = w->form();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(f.maxLength("Edit1"), 11);
+        f.setText("Edit1", "123456789012345");
+        QCOMPARE(f.text("Edit1"), QString("123456789012345")); // a device value is shown whole
+        f.setText("Edit1", "");
+        f.setFocus("Edit1");
+        QTest::keyClicks(w->form().widget("Edit1"), "12ab345678901234");
+        QCOMPARE(f.text("Edit1"), QString("12345678901")); // letters refused, 11 typed at most
+        f.setText("Memo3", "a/b\r\nc/d");
+        QCOMPARE(f.text("Memo3"), QString("a/b\r\nc/d"));
+        f.setIndex("ComboBox13", 7);
+        QCOMPARE(f.index("ComboBox13"), -1);
+        f.setIndex("ComboBox13", 2);
+        QCOMPARE(f.itemText("ComboBox13"), QString("Detail"));
+    }
+
+    void fieldHintReplacesTheLog()
+    {
+        Session s;
+        auto w = window(s, {"Com", "EN"});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->context().presenter.log("old line");
+        w->form().setFocus("Edit2");
+        QTRY_COMPARE(w->context().presenter.logLineCount(), 1);
+        auto *memo = w->findChild<QPlainTextEdit *>("Memo1");
+        QCOMPARE(memo->toPlainText(), QString("SIM Code:DTU SIM Card number, only be used for users record."));
     }
 
     void lightPageFollowsTheSetting()

@@ -54,7 +54,8 @@ QString WidgetForm::text(const QString &name) const
         return a->text();
     QWidget *w = widgets_.value(name);
     if (auto e = qobject_cast<QLineEdit *>(w)) return e->text();
-    if (auto m = qobject_cast<QPlainTextEdit *>(w)) return m->toPlainText();
+    // A memo's lines end in CR LF, as its text travels to the device and into files.
+    if (auto m = qobject_cast<QPlainTextEdit *>(w)) return m->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     if (auto c = qobject_cast<QComboBox *>(w)) return c->currentText();
     if (auto b = qobject_cast<QAbstractButton *>(w)) return b->text();
     if (auto l = qobject_cast<QLabel *>(w)) return l->text();
@@ -77,7 +78,7 @@ void WidgetForm::setText(const QString &name, const QString &text)
         return a->setText(text);
     QWidget *w = widgets_.value(name);
     if (auto e = qobject_cast<QLineEdit *>(w)) return e->setText(text);
-    if (auto m = qobject_cast<QPlainTextEdit *>(w)) return m->setPlainText(text);
+    if (auto m = qobject_cast<QPlainTextEdit *>(w)) return m->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     if (auto c = qobject_cast<QComboBox *>(w)) {
         if (c->isEditable())
             return c->setEditText(text);
