@@ -63,6 +63,34 @@ private slots:
             w->grab().save(QStringLiteral("%1/search-%2.png").arg(dir, QTest::currentDataTag()).replace(' ', '_'));
     }
 
+    void readFillsThePages()
+    {
+        SimProcess sim;
+        QVERIFY(!sim.path().isEmpty());
+        Session s;
+        auto w = windowOn(s, sim.path());
+        Form &f = w->form();
+        click(*w, "SpeedButton2");
+        QTRY_VERIFY_WITH_TIMEOUT(f.enabled("SpeedButton9"), 10000);
+        QVERIFY(!f.enabled("SpeedButton4"));
+        click(*w, "SpeedButton9");
+        QCOMPARE(s.CurrentOperation, QString("Read"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->context().presenter.status(2), QString("参数读取成功！"), 10000);
+        QCOMPARE(f.text("Edit1"), QString("05597955001"));
+        QCOMPARE(f.text("Edit16"), QString("cmnet"));
+        QVERIFY(f.index("ComboBox8") >= 0);
+        for (const char *write : {"SpeedButton4", "SpeedButton6", "SpeedButton7", "SpeedButton16"})
+            QVERIFY2(f.enabled(write), write);
+        const QString dir = qEnvironmentVariable("DTU_SNAPSHOT_DIR");
+        if (!dir.isEmpty()) {
+            w->resize(1100, 720);
+            for (const char *tab : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet10"}) {
+                f.setText("PageControl1", tab);
+                w->grab().save(QStringLiteral("%1/read-%2.png").arg(dir, tab));
+            }
+        }
+    }
+
     void stoppingTheSearchRestoresTheButton()
     {
         SimProcess sim({"--sms-modem"}); // a DTU search gets no answer from an SMS modem

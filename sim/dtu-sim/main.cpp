@@ -1,15 +1,19 @@
 // dtu-sim: a simulated DTU or SMS modem on a serial line. It opens a
 // pseudo-terminal pair and prints the path of the tool's end (or serves an
-// existing port), answers the search and drops what it does not understand.
+// existing port), answers the search and the parameter reads from the block it
+// holds, and drops what it does not understand.
 #include "device_state.h"
+#include "factory_parameters.h"
 #include "port_transport.h"
 #include "pty_transport.h"
 #include "request_handler.h"
 #include "links/line_settings.h"
 #include "platform/text_codec.h"
 #include "platform/unix_signals.h"
+#include "protocol/comm_fun.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 #include <memory>
 
@@ -26,7 +30,35 @@ const char *Description =
     "\n"
     "It answers the search of a DTU (ten 0xAA) with 7B 90 length text 7C, the text\n"
     "being \"hardware,software\"; with --sms-modem it answers the search of an SMS\n"
-    "modem (ten 0xBB) instead. Other bytes are ignored. It runs until interrupted.";
+    "modem (ten 0xBB) instead.\n"
+    "\n"
+    "It holds a parameter block and answers the read 7B 94 00 00 7C with all of it\n"
+    "in 7B 91 length block 7C. A read that names identifiers (7B 94 00 11 83 50..5F\n"
+    "7C, 7B 94 00 10 60..6F 7C) is answered with the items held under those\n"
+    "identifiers only, in the order asked. It answers reads at any time, as a device\n"
+    "in configuration mode does; no search is needed first. A DTU holds one value for\n"
+    "every identifier of the tool's page writes (0x50-0x5F, 0x60-0x67 and 0x70 with\n"
+    "their MQTT and HTTP meaning); an SMS modem holds the items of its own pages.\n"
+    "--print-items shows the block as hex; --items FILE replaces it with the block in\n"
+    "FILE, written as hex digits (blanks and line breaks ignored, # starts a comment),\n"
+    "sent exactly as written, malformed items included, e.g.\n"
+    "  04 0B 3035353937393535303031   # 0x04 device ID, 11 bytes\n"
+    "  0C 01 09                       # 0x0C debug output, an index out of range\n"
+    "\n"
+    "Other bytes are ignored. It runs until interrupted.";
+
+// The block as hex, one item a line: what --items reads back.
+QByteArray ItemLines(const QByteArray &block)
+{
+    QByteArray out;
+    qsizetype pos = 0;
+    while (pos < block.size()) {
+        const qsizetype size = 2 + (pos + 1 < block.size() ? quint8(block.at(pos + 1)) : 0);
+        out += TCommFun::BytesToHex(block.mid(pos, size), true).trimmed() + '\n';
+        pos += size;
+    }
+    return out;
+}
 
 void fail(const QString &message)
 {
@@ -51,9 +83,11 @@ int main(int argc, char **argv)
     const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Also make a symbolic link <path> to the tool's end of the pseudo-terminal."), QStringLiteral("path"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Serve this existing serial port instead of a pseudo-terminal."), QStringLiteral("path"));
     const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Baud rate for --port (default 115200)."), QStringLiteral("rate"), QStringLiteral("115200"));
-    const QCommandLineOption codePage(QStringLiteral("code-page"), QStringLiteral("8-bit encoding of the version texts (default GBK)."), QStringLiteral("name"), QStringLiteral("GBK"));
+    const QCommandLineOption codePage(QStringLiteral("code-page"), QStringLiteral("8-bit encoding of the version texts and factory parameters (default GBK)."), QStringLiteral("name"), QStringLiteral("GBK"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log received and sent bytes on stderr."));
-    parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose});
+    const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Hold the parameter block written as hex in <file> instead of the factory one."), QStringLiteral("file"));
+    const QCommandLineOption printItems(QStringLiteral("print-items"), QStringLiteral("Print the parameter block held, as hex, one item a line, and exit."));
+    parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose, items, printItems});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -70,6 +104,7 @@ int main(int argc, char **argv)
         fail(QStringLiteral("baud rate %1 is not one of the tool's rates").arg(parser.value(baud)));
         return 3;
     }
+    QString error;
     if (parser.isSet(port) && parser.isSet(link)) {
         fail(QStringLiteral("--link makes a link to a pseudo-terminal; it does not go with --port"));
         return 3;
@@ -79,9 +114,31 @@ int main(int argc, char **argv)
     state.smsModem = parser.isSet(smsModem);
     state.hardware = parser.value(hardware);
     state.software = parser.value(software);
+    QByteArray block;
+    if (parser.isSet(items)) {
+        QFile file(parser.value(items));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            return 3;
+        }
+        if (!ParseItemsText(file.readAll(), &block, &error)) {
+            fail(QStringLiteral("%1: %2").arg(file.fileName(), error));
+            return 3;
+        }
+    } else {
+        block = state.smsModem ? FactorySmsModemBlock(&error) : FactoryDtuBlock(&error);
+        if (!error.isEmpty()) {
+            fail(error);
+            return 3;
+        }
+    }
+    state.parameters = ParameterStore(block);
+    if (parser.isSet(printItems)) {
+        std::printf("%s", ItemLines(block).constData());
+        return 0;
+    }
 
     std::unique_ptr<Transport> transport;
-    QString error;
     if (parser.isSet(port)) {
         auto serial = std::make_unique<PortTransport>();
         if (!serial->open(parser.value(port), rate, &error)) {

@@ -1,6 +1,8 @@
 #include "request_handler.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
+#include "protocol/frames.h"
+#include "protocol/read_reply.h"
 #include "protocol/search_reply.h"
 #include "transport.h"
 #include <cstdio>
@@ -53,6 +55,12 @@ void RequestHandler::handle(const DeviceRequest &request)
         return;
     }
     case DeviceRequest::DirectFrame:
+        if (request.code == Cmd::ReadAllSerial) {
+            // No payload: every parameter; otherwise the identifiers named (the grouped reads).
+            reply(BuildReadReply(request.payload.isEmpty() ? state_.parameters.block()
+                                                           : state_.parameters.itemsFor(request.payload)));
+            return;
+        }
         trace(QStringLiteral("frame with code %1 not handled").arg(QString::fromLatin1(TCommFun::IntToHex(request.code, 1))));
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the tool's requests from a transport and answers them from the device
-// state. Today: the search. Noise is dropped; a request left half-sent is dropped
-// once the line has been quiet for QuietResetMs.
+// state: the search, and the reads of all parameters or of named ones. Noise is
+// dropped; a request left half-sent is dropped once the line has been quiet for
+// QuietResetMs.
 #include "device_state.h"
 #include "protocol/device_requests.h"
 #include <QObject>

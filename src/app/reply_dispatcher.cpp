@@ -1,10 +1,14 @@
 #include "app/reply_dispatcher.h"
+#include "app/enabling_rules.h"
 #include "app/main_window_setup.h"
 #include "app/search_operation.h"
+#include "app/text/read_texts.h"
 #include "app/text/serial_texts.h"
+#include "pages/parameter_decoder.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
 #include "protocol/frames.h"
+#include "protocol/read_reply.h"
 #include "protocol/search_reply.h"
 
 using namespace SerialTexts;
@@ -84,8 +88,15 @@ void ReplyDispatcher::smsSendingReply(const QByteArray &hex)
 
 // Branch B. Leading bytes are dropped only when the reply holds both a start and
 // an end byte; the search is byte-aligned, so noise cannot shift the digit pairs.
+// An addressed reply is taken as it stands: its ID, area code and parameter values
+// may well hold the bytes 7B and 7C, and cutting in front of them would turn the
+// rest into a direct reply.
 void ReplyDispatcher::dtuReply(QByteArray hex)
 {
+    if (hex.startsWith(AddressedStart)) {
+        dtuAddressedReply(hex);
+        return;
+    }
     const qsizetype start = FindByte(hex, DirectStart);
     if (start > 0 && FindByte(hex, DirectEnd) >= 0)
         hex.remove(0, start);
@@ -101,8 +112,11 @@ void ReplyDispatcher::dtuDirectReply(const QByteArray &hex)
     case Cmd::SearchReply:
         searchAnswer(hex, false);
         break;
-    // The read reply (0x91), the write answers (0x92, 0x93) and the mode switch
-    // (0x99) each get a function of their own here.
+    case Cmd::WriteSerial: // 0x91 answers a read
+        readAnswer(hex, EnablingEvent::ParametersReadOverSerial);
+        break;
+    // The write answers (0x92, 0x93) and the mode switch (0x99) each get a
+    // function of their own here.
     default:
         break; // codes outside the table are ignored
     }
@@ -118,8 +132,11 @@ void ReplyDispatcher::dtuAddressedReply(const QByteArray &hex)
         ctx_.session.TargetZone = QString::fromLatin1(raw.mid(TargetZoneOffset, TargetZoneLength));
     }
     switch (ByteAt(hex, AddressedCodePosition)) {
-    // The network read reply (0x81), the write answers (0xA0, 0xA1) and the IO
-    // states (0x05, 0x07) each get a function of their own here.
+    case Cmd::WriteNetwork: // 0x81 answers a read
+        readAnswer(hex, EnablingEvent::ParametersReadOverNetwork);
+        break;
+    // The write answers (0xA0, 0xA1) and the IO states (0x05, 0x07) each get a
+    // function of their own here.
     default:
         break;
     }
@@ -137,8 +154,11 @@ void ReplyDispatcher::smsModemReply(QByteArray hex)
     case Cmd::SearchReply:
         searchAnswer(hex, true);
         break;
-    // The read reply (0x91), the write answers (0x92, 0x93) and the write-and-
-    // restart confirmation (0x9B) each get a function of their own here.
+    case Cmd::WriteSerial:
+        readAnswer(hex, EnablingEvent::ParametersReadFromSmsModem);
+        break;
+    // The write answers (0x92, 0x93) and the write-and-restart confirmation
+    // (0x9B) each get a function of their own here.
     default:
         break;
     }
@@ -150,11 +170,7 @@ void ReplyDispatcher::searchAnswer(const QByteArray &hex, bool smsModem)
     if (search_)
         search_->stop();
     Form &form = ctx_.form;
-    for (const char *name : {"RadioButton1", "RadioButton2", "SpeedButton9", "N12"})
-        form.setEnabled(QLatin1String(name), true);
-    if (!smsModem)
-        for (const char *name : {"SpeedButton20", "SpeedButton21", "SpeedButton22"})
-            form.setEnabled(QLatin1String(name), true);
+    EnableFor(form, smsModem ? EnablingEvent::SearchAnsweredBySmsModem : EnablingEvent::SearchAnsweredByDtu);
 
     const qint64 length = TCommFun::HexToInt(hex.mid(4, 4));
     const QByteArray text = TCommFun::HexToBytes(hex.mid(8, int(qMin<qint64>(2 * length, hex.size()))));
@@ -175,4 +191,26 @@ void ReplyDispatcher::searchAnswer(const QByteArray &hex, bool smsModem)
         form.setText(QStringLiteral("SpeedButton2"), En(ctx_, SearchCaption));
         form.setText(QStringLiteral("N6"), En(ctx_, StartSearchEntry));
     }
+}
+
+// 0x91 (direct: L at positions 5-8, the block from 9) and 0x81 (addressed: L at
+// 39-42, the block from 43). The decoders apply what the block holds and touch no
+// other control, however the reply lies about its length.
+void ReplyDispatcher::readAnswer(const QByteArray &hex, EnablingEvent event)
+{
+    EnableFor(ctx_.form, event);
+    const bool smsModem = event == EnablingEvent::ParametersReadFromSmsModem;
+    if (smsModem)
+        ApplySmsModemParameterBlock(DirectReplyBlock(hex), ctx_.form);
+    else if (event == EnablingEvent::ParametersReadOverNetwork)
+        ApplyParameterBlock(AddressedReplyBlock(hex), ctx_.form);
+    else
+        ApplyParameterBlock(DirectReplyBlock(hex), ctx_.form);
+
+    const QString done = ReadTexts::En(ctx_, ReadTexts::ReadDone);
+    ctx_.presenter.setStatus(2, done);
+    if (smsModem)
+        ctx_.presenter.log(done);
+    ctx_.presenter.information(done);
+    emit parametersRead(smsModem);
 }

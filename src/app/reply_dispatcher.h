@@ -11,6 +11,7 @@
 #include <QObject>
 
 class SearchOperation;
+enum class EnablingEvent;
 
 class ReplyDispatcher : public QObject {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
 signals:
     // A 0x90 answer was shown (for programs that want the two texts).
     void searchAnswered(const QString &hardware, const QString &software, bool smsModem);
+    // A read reply (0x91, or 0x81 on the network paths) filled the pages.
+    void parametersRead(bool smsModem);
 
 private:
     void logReply(const QByteArray &reply);
@@ -38,6 +41,7 @@ private:
     void dtuAddressedReply(const QByteArray &hex);
     void smsModemReply(QByteArray hex);
     void searchAnswer(const QByteArray &hex, bool smsModem);
+    void readAnswer(const QByteArray &hex, EnablingEvent event);
 
     AppContext &ctx_;
     SearchOperation *search_ = nullptr;

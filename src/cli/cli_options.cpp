@@ -4,13 +4,13 @@
 #include <cmath>
 
 namespace {
-const QStringList Commands = {QStringLiteral("search")};
+const QStringList Commands = {QStringLiteral("search"), QStringLiteral("read")};
 
 struct Parser {
     QCommandLineParser p;
     QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Serial device of the DTU (bound to COM1)."), QStringLiteral("path")};
     QCommandLineOption baud{QStringLiteral("baud"), QStringLiteral("Baud rate, one of 300 ... 921600 (default 115200)."), QStringLiteral("rate")};
-    QCommandLineOption smsModem{QStringLiteral("sms-modem"), QStringLiteral("The device is an SMS modem (search with ten 0xBB).")};
+    QCommandLineOption smsModem{QStringLiteral("sms-modem"), QStringLiteral("The device is an SMS modem (search with ten 0xBB, read its own pages).")};
     QCommandLineOption timeout{QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the answer (default 10)."), QStringLiteral("seconds")};
     QCommandLineOption factory{QStringLiteral("factory"), QStringLiteral("Print the version texts whole (factory variant).")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show status texts, messages and frames on stderr.")};
@@ -21,7 +21,7 @@ struct Parser {
     {
         p.setApplicationDescription(QStringLiteral("Configures a DTU from the terminal."));
         p.addOptions({port, baud, smsModem, timeout, factory, verbose, help, version});
-        p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("search"));
+        p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("search or read"));
     }
 };
 } // namespace
@@ -87,6 +87,16 @@ QString CliHelp()
         "\nCommands:\n"
         "  search   Send the search request every 300 ms until the device answers or the\n"
         "           time-out passes; then print \"Hardware: ...\" and \"Software: ...\".\n"
+        "  read     Send the read request 7B 94 00 00 7C once and wait for the answer\n"
+        "           (up to the time-out); then print every field of the DTU pages, or with\n"
+        "           --sms-modem of the SMS-Modem pages, one \"Name=value\" line each in the\n"
+        "           window's order: texts as UTF-8, choices as their item index (-1 for\n"
+        "           none), check boxes 0 or 1. In a text, \\\\ stands for a backslash,\n"
+        "           \\n and \\r for line breaks, \\t for a tab and \\xHH for other\n"
+        "           control characters.\n"
+        "           No search is needed first: a device in configuration mode answers a\n"
+        "           read at any time. A device in work mode stays silent (exit 1); run\n"
+        "           search first, which holds it in configuration mode.\n"
         "\nExit codes:\n"
         "  0  done\n"
         "  1  no answer in time\n"

@@ -1,4 +1,5 @@
 #include "cli/cli_session.h"
+#include "app/main_window_setup.h"
 
 CliSession::CliSession(const CliOptions &options) : presenter(options.verbose)
 {
@@ -9,9 +10,8 @@ CliSession::CliSession(const CliOptions &options) : presenter(options.verbose)
     session.BaudIndex = options.baudIndex;
     session.PortPaths = {{1, options.port}};
     session.ShowCodes = options.verbose;
-    session.SmsModemMode = options.smsModem ? 1 : 0;
-    form.setChecked(QStringLiteral("RadioButton1"), !options.smsModem);
-    form.setChecked(QStringLiteral("RadioButton2"), options.smsModem);
+    session.FirstCom = options.smsModem ? 1 : 0; // the work-mode type: SMS modem or DTU
+    CreateMainWindow(ctx);
     port.fillLists();
     QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
 }

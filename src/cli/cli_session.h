@@ -1,7 +1,8 @@
 #pragma once
-// What every dtuctl command works on: the session, an in-memory window, the
-// printing presenter, the serial link with COM1 bound to --port, the port dialog's
-// logic and the reply dispatcher, wired as the main window wires them.
+// What every dtuctl command works on: the session, an in-memory window set up as
+// the main window's create handler sets it up (pages emptied), the printing
+// presenter, the serial link with COM1 bound to --port, the port dialog's logic
+// and the reply dispatcher, wired as the main window wires them.
 #include "app/app_context.h"
 #include "app/port_set_logic.h"
 #include "app/reply_dispatcher.h"

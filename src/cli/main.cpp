@@ -2,6 +2,7 @@
 #include "cli/cli_options.h"
 #include "cli/exit_codes.h"
 #include "cli/print_presenter.h"
+#include "cli/read_command.h"
 #include "cli/search_command.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -25,5 +26,7 @@ int main(int argc, char **argv)
     }
     if (options.command == QLatin1String("search"))
         return RunSearch(options);
+    if (options.command == QLatin1String("read"))
+        return RunRead(options);
     return ExitCode::InvalidInput;
 }

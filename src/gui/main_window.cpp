@@ -5,6 +5,7 @@
 #include "gui/gui_presenter.h"
 #include "gui/port_dialog.h"
 #include "app/reply_dispatcher.h"
+#include "app/read_operation.h"
 #include "app/search_operation.h"
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
@@ -77,6 +78,7 @@ void TForm1::createLinks()
     link_->setRxGapMs(133);
     portDialog_ = std::make_unique<TfrmPortSet>(*ctx_, *link_, this);
     search_ = std::make_unique<SearchOperation>(*ctx_, portDialog_->logic(), *link_);
+    read_ = std::make_unique<ReadOperation>(*ctx_, *link_);
     dispatcher_ = std::make_unique<ReplyDispatcher>(*ctx_);
     portDialog_->logic().setSearch(search_.get());
     dispatcher_->setSearch(search_.get());
@@ -92,6 +94,7 @@ TForm1::~TForm1()
 {
     // The search and the dialog refer to the link: end them first.
     search_.reset();
+    read_.reset();
     dispatcher_.reset();
     portDialog_.reset();
     link_.reset();
@@ -192,6 +195,8 @@ void TForm1::connectFurniture()
     connect(action("N2"), &QAction::triggered, this, &TForm1::openPortDialog);
     connect(button("SpeedButton2"), &QAbstractButton::clicked, this, [this] { search_->toggle(); });
     connect(action("N6"), &QAction::triggered, this, [this] { search_->toggle(); });
+    connect(button("SpeedButton9"), &QAbstractButton::clicked, this, [this] { read_->start(); });
+    connect(action("N12"), &QAction::triggered, this, [this] { read_->start(); });
     for (const char *hover : {"SpeedButton2", "SpeedButton24", "SpeedButton1"})
         button(hover)->installEventFilter(this);
     connect(action("N8"), &QAction::triggered, this, &TForm1::showAbout);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class GuiPresenter;
+class ReadOperation;
 class ReplyDispatcher;
 class SearchOperation;
 class SerialLink;
@@ -32,6 +33,7 @@ public:
 
     SerialLink &serialLink() { return *link_; }
     SearchOperation &search() { return *search_; }
+    ReadOperation &readOperation() { return *read_; }
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
 
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<ReplyDispatcher> dispatcher_;
     std::unique_ptr<TfrmPortSet> portDialog_;
     std::unique_ptr<SearchOperation> search_;
+    std::unique_ptr<ReadOperation> read_;
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;
