@@ -151,6 +151,34 @@ private slots:
         QCOMPARE(memo->toPlainText(), QString("SIM Code:DTU SIM Card number, only be used for users record."));
     }
 
+    void statusPanelShowsThePathAfterASecond()
+    {
+        Session s;
+        s.UiLanguage = "EN";
+        auto w = window(s, {"WiFi", "EN"});
+        QCOMPARE(w->context().presenter.status(0), s.CompanyText);
+        QTRY_COMPARE_WITH_TIMEOUT(w->context().presenter.status(0), QString("Setting Type:WiFi"), 3000);
+    }
+
+    void userProtocolLock_data()
+    {
+        QTest::addColumn<int>("protect");
+        QTest::addColumn<bool>("enabled");
+        for (int v : {0, 1, 4, 9, 58})
+            QTest::newRow(qPrintable(QString::number(v))) << v << false;
+        QTest::newRow("5") << 5 << true;
+        QTest::newRow("8") << 8 << true;
+    }
+    void userProtocolLock()
+    {
+        QFETCH(int, protect);
+        QFETCH(bool, enabled);
+        Session s;
+        s.Protect = protect;
+        auto w = window(s, {"Com"});
+        QCOMPARE(w->form().enabled("ComboBox7"), enabled);
+    }
+
     void lightPageFollowsTheSetting()
     {
         Session s;

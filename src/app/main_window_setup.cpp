@@ -109,11 +109,17 @@ void SelectDeviceType(AppContext &ctx, bool smsModem)
     ctx.form.setText(QLatin1String(PageControlName), QStringLiteral("TabSheet4"));
 }
 
+bool UserProtocolUnlocked(const Session &s)
+{
+    return s.Protect == 5 || s.Protect == 8;
+}
+
 QString CreateMainWindow(AppContext &ctx)
 {
     SetUpFurniture(ctx);
     ApplyPathSetup(ctx);
     SelectDeviceType(ctx, ctx.session.FirstCom != 0);
+    ctx.form.setEnabled(QStringLiteral("ComboBox7"), UserProtocolUnlocked(ctx.session));
     const QString caption = ApplyVariant(ctx);
     ctx.presenter.setStatus(0, ctx.session.CompanyText);
     ClearParameterPages(ctx.form);

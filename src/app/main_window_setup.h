@@ -22,6 +22,10 @@ QString PathStatusText(const Session &s);
 // RadioButton1 (DTU, smsModem false) or RadioButton2 (SMS Modem) clicked.
 void SelectDeviceType(AppContext &ctx, bool smsModem);
 
+// The user-protocol list ComboBox7 is open only for the two unlock values of
+// Program/Protect in Config.ini (5 and 8); any other value, 0 included, locks it.
+bool UserProtocolUnlocked(const Session &s);
+
 // The create handler's steps in order, after the settings are loaded.
 QString CreateMainWindow(AppContext &ctx);
 

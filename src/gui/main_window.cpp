@@ -67,6 +67,9 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     setWindowTitle(CreateMainWindow(*ctx_));
     createLinks();
     connectFurniture();
+    timer6_.setInterval(1000);
+    connect(&timer6_, &QTimer::timeout, this, [this] { presenter_->setStatus(0, PathStatusText(session_)); });
+    timer6_.start();
     resize(1100, 720);
 }
 

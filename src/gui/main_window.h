@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "gui/widget_form.h"
 #include <QMainWindow>
+#include <QTimer>
 #include <memory>
 
 class GuiPresenter;
@@ -65,6 +66,7 @@ private:
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;
+    QTimer timer6_; // rewrites the path text of status panel 0 every second
     bool shownOnce_ = false;
     bool closingFromSignal_ = false;
 };
