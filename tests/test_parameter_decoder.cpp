@@ -7,24 +7,11 @@
 #include "protocol/comm_fun.h"
 #include <QRandomGenerator>
 #include <QSet>
+#include "watched_form.h"
 #include <QtTest>
 
 namespace {
 
-// A MemoryForm that remembers the name of every control written.
-class WatchedForm : public MemoryForm {
-public:
-    QSet<QString> written;
-    void setText(const QString &n, const QString &t) override { written << n; MemoryForm::setText(n, t); }
-    void setIndex(const QString &n, int i) override { written << n; MemoryForm::setIndex(n, i); }
-    void setItems(const QString &n, const QStringList &i) override { written << n; MemoryForm::setItems(n, i); }
-    void setChecked(const QString &n, bool c) override { written << n; MemoryForm::setChecked(n, c); }
-    void setEnabled(const QString &n, bool e) override { written << n; MemoryForm::setEnabled(n, e); }
-    void setVisible(const QString &n, bool v) override { written << n; MemoryForm::setVisible(n, v); }
-    void setHint(const QString &n, const QString &h) override { written << n; MemoryForm::setHint(n, h); }
-    void setMaxLength(const QString &n, int l) override { written << n; MemoryForm::setMaxLength(n, l); }
-    void setFocus(const QString &n) override { written << n; MemoryForm::setFocus(n); }
-};
 
 const QStringList Bauds = {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200",
                            "38400", "57600", "115200", "230400", "460800", "921600"};

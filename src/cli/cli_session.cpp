@@ -1,5 +1,8 @@
 #include "cli/cli_session.h"
 #include "app/main_window_setup.h"
+#include "cli/exit_codes.h"
+#include <QCoreApplication>
+#include <QTimer>
 
 CliSession::CliSession(const CliOptions &options) : presenter(options.verbose)
 {
@@ -14,4 +17,24 @@ CliSession::CliSession(const CliOptions &options) : presenter(options.verbose)
     CreateMainWindow(ctx);
     port.fillLists();
     QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+}
+
+void CliSession::finish(int code)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    QCoreApplication::exit(code);
+}
+
+int CliSession::run(int timeoutMs)
+{
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [&] {
+        PrintError(QStringLiteral("no answer within %1 s").arg(timeoutMs / 1000.0));
+        finish(ExitCode::NoAnswer);
+    });
+    timeout.start(timeoutMs);
+    return QCoreApplication::exec();
 }

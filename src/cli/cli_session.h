@@ -22,4 +22,12 @@ public:
     MemoryForm dialogForm;
     PortSetLogic port{ctx, link, dialogForm};
     ReplyDispatcher dispatcher{ctx};
+
+    // Ends the command with code; later calls change nothing.
+    void finish(int code);
+    // Runs the event loop until finish() or, after timeoutMs, exit 1 with a message.
+    int run(int timeoutMs);
+
+private:
+    bool finished_ = false;
 };
