@@ -29,6 +29,8 @@ void prepare(WatchedForm &form)
         {"ComboBox39", {"POST", "GET"}}, {"ComboBox16", {"不输出", "输出"}},
         {"ComboBox_1", {"Modem", "SMS Modem"}}, {"ComboBox_2", {"HEX", "ASCII", "UCS2", "GB2313"}},
         {"ComboBox_3", {"B型", "A型"}}, {"ComboBox_5", Types}, {"ComboBox_8", Bauds.mid(0, 11)},
+        {"ComboBox_9", {"5", "6", "7", "8", "9"}}, {"ComboBox_10", {"1", "1.5", "2"}},
+        {"ComboBox_11", {"NONE", "ODD", "EVEN", "Mark", "Space"}}, {"ComboBox_12", {"无流控", "硬件流控", "软件流控"}},
         {"ComboBox_14", {"不输出", "输出"}}, {"ComboBox_15", Types}, {"ComboBox_16", Types}, {"ComboBox_17", Types},
         {"ComboBox_18", Types}, {"ComboBox_19", Types}, {"ComboBox_20", Types}, {"ComboBox_21", Types},
         {"ComboBox_22", Types},
@@ -202,6 +204,16 @@ void TestParameterDecoder::smsModem_data()
     QTest::newRow("backup numbers 1 and 16") << "5003" + hexOf("123") + "5F02" + hexOf("99") << QStringList{}
                                              << QStringList{"Edit24=123", "Edit39=99"};
     QTest::newRow("input type index-1") << QByteArray("600102") << QStringList{} << QStringList{"ComboBox_15#1"};
+    QTest::newRow("device type") << QByteArray("010101") << QStringList{} << QStringList{"ComboBox_1#1"};
+    QTest::newRow("data bits by index, not by item text") << QByteArray("050103") << QStringList{}
+                                                          << QStringList{"ComboBox_9#3"};
+    QTest::newRow("stop bits, parity, flow control by index") << QByteArray("060101070102080102") << QStringList{}
+                                                              << QStringList{"ComboBox_10#1", "ComboBox_11#2",
+                                                                             "ComboBox_12#2"};
+    QTest::newRow("centre number, country code, password")
+        << "2103" + hexOf("123") + "2302" + hexOf("86") + "2406" + hexOf("580417") << QStringList{}
+        << QStringList{"Edit_11=123", "Edit_1=86", "Edit_3=580417"};
+    QTest::newRow("0x25 is the output box") << QByteArray("250101") << QStringList{} << QStringList{"ComboBox_14#1"};
 }
 
 void TestParameterDecoder::smsModem()

@@ -263,6 +263,24 @@ void TestParameterEncoder::wholeBlocks_data()
     QTest::newRow("grouped SMS numbers") << 5 << QStringList{}
                                          << "830101500B" + hexOf("13900000001") + "51005200530054005500560057005800"
                                             "59005A005B005C005D005E005F00";
+    QTest::newRow("APN and servers, multi-server rows before the VPN switch")
+        << 2 << QStringList{"CheckBox4+", "ComboBox25#1", "Edit78=b2", "Edit79=7001"}
+        << "0105" + hexOf("CMNET") + "02000300200C" + hexOf("192.168.1.10") + "21021388220101230100"
+               "240025020000" "2620" + hexOf("00300035003500390037003900350035") + "2703580417"
+               "1601012B02" + hexOf("b2") + "2C021B592D002E00C90100";
+    QTest::newRow("position page") << 4 << QStringList{} << QByteArray("93020000940100");
+    QTest::newRow("IO alarm types and messages")
+        << 6 << QStringList{"ComboBox23#2", "Edit76=A"}
+        << "6001026101026201026301026402" + hexOf("AB") + "650066006700"
+               "6801016901016A01036B0101" "6C03" + hexOf("off") + "6D00" "6E04" + hexOf("0041") + "6F00";
+    QTest::newRow("MQTT server and login")
+        << 8 << QStringList{}
+        << "5010" + hexOf("mqtt.example.com") + "5102075B5205" + hexOf("dtu-1") + "53005400550101"
+               "5602003C5F0100";
+    QTest::newRow("HTTP server") << 14 << QStringList{}
+                                 << "7110" + hexOf("http.example.com") + "720200507305" + hexOf("/post")
+                                        + "74011E75020078700100790101";
+    QTest::newRow("HTTP other") << 15 << QStringList{} << "7601007707" + hexOf("X-Id: 1") + "780101";
 }
 
 void TestParameterEncoder::wholeBlocks()

@@ -75,6 +75,19 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("; my notes\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n"));
     }
 
+    void valueCannotWriteLinesOfItsOwn()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "[Ver]\nCEO=EN\n[Network]\nTargetGPRSID=1\n");
+        ProfileFile f(path);
+        f.setString("Network", "TargetGPRSID", "123\r\n[Ver]\nCEO=XX");
+        QVERIFY(f.save());
+        ProfileFile back(path);
+        QCOMPARE(back.readString("Ver", "CEO", ""), QString("EN"));
+        QCOMPARE(back.sections(), QStringList({"Ver", "Network"}));
+        QCOMPARE(back.readString("Network", "TargetGPRSID", ""), QString("123  [Ver] CEO=XX"));
+    }
+
     void firstWriteCreatesTheFile()
     {
         QTemporaryDir dir;

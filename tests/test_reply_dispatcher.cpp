@@ -49,6 +49,7 @@ private slots:
     void ignoredReplies_data();
     void ignoredReplies();
     void logEcho();
+    void addressedReplyNamesTheDevice_data();
     void addressedReplyNamesTheDevice();
     void hostileRepliesChangeNothingVisible();
 };
@@ -199,8 +200,23 @@ void TestReplyDispatcher::logEcho()
     QCOMPARE(f.presenter.logLines, (QStringList{"Receive(ASCII):B", "Receive(HEX):42 "}));
 }
 
+// The ID and area code are kept in Config.ini: one that would break its lines
+// leaves the device named before.
+void TestReplyDispatcher::addressedReplyNamesTheDevice_data()
+{
+    QTest::addColumn<QByteArray>("idAndZone"); // raw bytes 3 to 17 and beyond
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("another device") << QByteArray("98765432109" "0572" "\x55\x01") << true;
+    QTest::newRow("too short to name a device") << QByteArray("98765") << false;
+    QTest::newRow("a line break in the ID") << QByteArray("\n[Ver]\nCEO=" "EN\n\n" "\x55\x01") << false;
+    QTest::newRow("a zero byte in the area code") << QByteArray("98765432109" "05\x00" "2" "\x55\x01", 17) << false;
+}
+
 void TestReplyDispatcher::addressedReplyNamesTheDevice()
 {
+    QFETCH(QByteArray, idAndZone);
+    QFETCH(bool, named);
     Fixture f;
     QByteArray reply = "\xA8\x81" "12345678901" "0571";
     reply += QByteArray("\x55\x01", 2); // a code of no interest here
@@ -208,9 +224,9 @@ void TestReplyDispatcher::addressedReplyNamesTheDevice()
     QCOMPARE(f.session.TargetId, QStringLiteral("12345678901"));
     QCOMPARE(f.session.TargetZone, QStringLiteral("0571"));
 
-    f.dispatcher.DispatchReply("\xA8\x81" "98765"); // too short to name a device
-    QCOMPARE(f.session.TargetId, QStringLiteral("12345678901"));
-    QCOMPARE(f.session.TargetZone, QStringLiteral("0571"));
+    f.dispatcher.DispatchReply("\xA8\x81" + idAndZone);
+    QCOMPARE(f.session.TargetId, named ? QStringLiteral("98765432109") : QStringLiteral("12345678901"));
+    QCOMPARE(f.session.TargetZone, named ? QStringLiteral("0572") : QStringLiteral("0571"));
     QVERIFY(f.presenter.messages.isEmpty());
 }
 

@@ -34,6 +34,16 @@ QString printable(const QByteArray &raw)
             c = QLatin1Char('.');
     return text;
 }
+
+// An ID or area code holding a control character (a line break above all) would
+// forge keys in Config.ini, where both are kept.
+bool holdsControlCharacter(const QByteArray &raw)
+{
+    for (const char c : raw)
+        if (uchar(c) < 0x20 || uchar(c) == 0x7F)
+            return true;
+    return false;
+}
 } // namespace
 
 ReplyDispatcher::ReplyDispatcher(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx)
@@ -123,11 +133,13 @@ void ReplyDispatcher::dtuDirectReply(const QByteArray &hex)
 }
 
 // Every addressed reply names the device it came from; a reply too short to hold
-// the ID and the area code leaves both as they were.
+// the ID and the area code, or one whose ID or area code holds a control
+// character, leaves both as they were.
 void ReplyDispatcher::dtuAddressedReply(const QByteArray &hex)
 {
     const QByteArray raw = TCommFun::HexToBytes(hex);
-    if (raw.size() >= TargetZoneOffset + TargetZoneLength) {
+    if (raw.size() >= TargetZoneOffset + TargetZoneLength
+        && !holdsControlCharacter(raw.mid(TargetIdOffset, TargetIdLength + TargetZoneLength))) {
         ctx_.session.TargetId = QString::fromLatin1(raw.mid(TargetIdOffset, TargetIdLength));
         ctx_.session.TargetZone = QString::fromLatin1(raw.mid(TargetZoneOffset, TargetZoneLength));
     }

@@ -91,8 +91,13 @@ int ProfileFile::readInt(const QString &section, const QString &key, int def) co
     return ok ? v : def;
 }
 
-void ProfileFile::setString(const QString &section, const QString &key, const QString &value)
+void ProfileFile::setString(const QString &section, const QString &key, const QString &rawValue)
 {
+    // A value is one line: a line break in it would write keys and sections of its own.
+    QString value = rawValue;
+    for (QChar &c : value)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
     int s = findSection(section);
     const int existing = s < 0 ? -1 : findKey(s, key);
     QString spelled = key, old;
