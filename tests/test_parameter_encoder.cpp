@@ -140,6 +140,7 @@ private slots:
     void refusalMessages();
     void readBackGivesTheSameWindow();
     void everyBuiltItemIsSizedRight();
+    void disabledListsLeftEmptyByAReadTravelAsDesigned();
 };
 
 void TestParameterEncoder::localPageInFull()
@@ -527,4 +528,22 @@ void TestParameterEncoder::everyBuiltItemIsSizedRight()
 }
 
 QTEST_GUILESS_MAIN(TestParameterEncoder)
+// After a read the disabled IO alarm type list holds no selection (the read skips
+// 0x81 and the user cannot choose): page 1 still goes out with its design choice,
+// while the same list with no selection is refused where the user can choose.
+void TestParameterEncoder::disabledListsLeftEmptyByAReadTravelAsDesigned()
+{
+    MemoryForm form;
+    fill(form);
+    form.setIndex("ComboBox26", -1);
+    form.setEnabled("ComboBox26", false);
+    const BlockBuild b = BuildParameterBlock(1, form);
+    QVERIFY(b.ok());
+    QCOMPARE(itemWithId(b.block.bytes, 0x81), QByteArray("810100"));
+    form.setEnabled("ComboBox26", true);
+    const BlockBuild refused = BuildParameterBlock(1, form);
+    QCOMPARE(int(refused.refusal.reason), int(BlockRefusal::NoSelection));
+    QCOMPARE(refused.refusal.control, QString("ComboBox26"));
+}
+
 #include "test_parameter_encoder.moc"

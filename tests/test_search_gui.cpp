@@ -4,6 +4,10 @@
 #include "gui/main_window.h"
 #include "sim_process.h"
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -89,6 +93,39 @@ private slots:
                 w->grab().save(QStringLiteral("%1/read-%2.png").arg(dir, tab));
             }
         }
+    }
+
+    // Read, edit the APN, press the page's Set button: the device confirms, the
+    // restart question is answered No, and a new read shows the new value.
+    void writeThenReadBack()
+    {
+        SimProcess sim;
+        QVERIFY(!sim.path().isEmpty());
+        Session s;
+        auto w = windowOn(s, sim.path());
+        Form &f = w->form();
+        click(*w, "SpeedButton2");
+        QTRY_VERIFY_WITH_TIMEOUT(f.enabled("SpeedButton9"), 10000);
+        click(*w, "SpeedButton9");
+        QTRY_COMPARE_WITH_TIMEOUT(f.text("Edit16"), QString("cmnet"), 10000);
+        f.setText("Edit16", "internet");
+        QString question;
+        QTimer answerNo; // the restart question is a modal box: answer it No
+        connect(&answerNo, &QTimer::timeout, [&question] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->button(QMessageBox::No)) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        answerNo.start(50);
+        click(*w, "SpeedButton6");
+        QTRY_VERIFY_WITH_TIMEOUT(!question.isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->context().presenter.status(2), QString("设置成功！"), 5000);
+        QVERIFY(f.enabled("SpeedButton8")); // its restart button, after a confirmed write
+        f.setText("Edit16", "");
+        click(*w, "SpeedButton9");
+        QTRY_COMPARE_WITH_TIMEOUT(f.text("Edit16"), QString("internet"), 10000);
     }
 
     void stoppingTheSearchRestoresTheButton()

@@ -9,6 +9,11 @@ struct DeviceState {
     QString hardware = QStringLiteral("DTU-SIM(HW1.0)");
     QString software = QStringLiteral("DTU-SIM(SW1.0)");
     ParameterStore parameters;
+    // Answer every parameter write 7B 93 00 00 7C and keep the parameters (--refuse-writes).
+    bool refuseWrites = false;
+    // Configuration mode: frames on the serial line are requests. A restart or a
+    // switch to work mode ends it; a search or a switch back starts it again.
+    bool configurationMode = true;
 
     QString searchText() const { return hardware + QLatin1Char(',') + software; }
 };

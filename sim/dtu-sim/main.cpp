@@ -45,6 +45,19 @@ const char *Description =
     "  04 0B 3035353937393535303031   # 0x04 device ID, 11 bytes\n"
     "  0C 01 09                       # 0x0C debug output, an index out of range\n"
     "\n"
+    "It answers the restart 7B 9A 00 00 7C with 7B 92 00 00 7C (an SMS modem with\n"
+    "7B 9B 00 00 7C) and then runs in work mode; the factory restore 7B 95 00 00 7C\n"
+    "brings back the factory parameters (whatever --items gave) and is answered\n"
+    "7B 92 00 00 7C; the mode switch 7B 99 00 01 m 7C (m 00 configuration, 01 work)\n"
+    "is answered 7B 99 00 m 7C. In work mode it answers only the search, which\n"
+    "brings it back to configuration mode, and the mode switch.\n"
+    "\n"
+    "It takes a parameter write 7B 91 length block 7C item by item (each item\n"
+    "replaces the one held under its identifier, or is added) and answers\n"
+    "7B 92 00 00 7C; later reads return what was written. With --refuse-writes, or\n"
+    "for a block whose last item runs past its end, it keeps its parameters and\n"
+    "answers 7B 93 00 00 7C.\n"
+    "\n"
     "Other bytes are ignored. It runs until interrupted.";
 
 // The block as hex, one item a line: what --items reads back.
@@ -87,6 +100,8 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log received and sent bytes on stderr."));
     const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Hold the parameter block written as hex in <file> instead of the factory one."), QStringLiteral("file"));
     const QCommandLineOption printItems(QStringLiteral("print-items"), QStringLiteral("Print the parameter block held, as hex, one item a line, and exit."));
+    const QCommandLineOption refuseWrites(QStringLiteral("refuse-writes"), QStringLiteral("Refuse every parameter write (answer 7B 93 00 00 7C)."));
+    parser.addOption(refuseWrites);
     parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose, items, printItems});
     parser.process(app);
 
@@ -112,6 +127,7 @@ int main(int argc, char **argv)
 
     DeviceState state;
     state.smsModem = parser.isSet(smsModem);
+    state.refuseWrites = parser.isSet(refuseWrites);
     state.hardware = parser.value(hardware);
     state.software = parser.value(software);
     QByteArray block;

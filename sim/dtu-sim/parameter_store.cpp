@@ -1,5 +1,6 @@
 #include "parameter_store.h"
 #include "protocol/comm_fun.h"
+#include "protocol/write_reply.h"
 
 QByteArray ParameterStore::itemsFor(const QByteArray &identifiers) const
 {
@@ -15,6 +16,11 @@ QByteArray ParameterStore::itemsFor(const QByteArray &identifiers) const
         }
     }
     return answer;
+}
+
+bool ParameterStore::write(const QByteArray &items)
+{
+    return MergeBlockItems(&block_, items);
 }
 
 bool ParseItemsText(const QByteArray &text, QByteArray *block, QString *error)

@@ -20,6 +20,11 @@ public:
     // block cuts short is answered as far as it goes.
     QByteArray itemsFor(const QByteArray &identifiers) const;
 
+    // A write (7B 91 length block 7C): each item written replaces the one held under
+    // its identifier, or is added. False, and nothing changed, for a block whose
+    // last item runs past its end.
+    bool write(const QByteArray &items);
+
 private:
     QByteArray block_;
 };

@@ -1,9 +1,11 @@
 #include "request_handler.h"
+#include "device_commands.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
 #include "protocol/frames.h"
 #include "protocol/read_reply.h"
 #include "protocol/search_reply.h"
+#include "protocol/write_reply.h"
 #include "transport.h"
 #include <cstdio>
 
@@ -51,10 +53,29 @@ void RequestHandler::handle(const DeviceRequest &request)
             trace(QStringLiteral("search for another device type, not answered"));
             return;
         }
+        state_.configurationMode = true; // the search holds the device in configuration mode
         reply(BuildSearchReply(TextCodec::encode(state_.searchText())));
         return;
     }
     case DeviceRequest::DirectFrame:
+        if (IgnoredInWorkMode(state_, request)) {
+            trace(QStringLiteral("work mode: frame with code %1 ignored").arg(QString::fromLatin1(TCommFun::IntToHex(request.code, 1))));
+            return;
+        }
+        if (const DeviceCommandAnswer answer = AnswerDeviceCommand(state_, request); answer.handled) {
+            trace(answer.note);
+            if (!answer.reply.isEmpty())
+                reply(answer.reply);
+            return;
+        }
+        if (request.code == Cmd::WriteSerial) {
+            // A write: 0x92 when every item was stored, 0x93 when refused (by
+            // --refuse-writes, or a block whose last item runs past its end).
+            const bool stored = !state_.refuseWrites && state_.parameters.write(request.payload);
+            trace(stored ? QStringLiteral("parameters written") : QStringLiteral("write refused"));
+            reply(BuildWriteAnswer(stored));
+            return;
+        }
         if (request.code == Cmd::ReadAllSerial) {
             // No payload: every parameter; otherwise the identifiers named (the grouped reads).
             reply(BuildReadReply(request.payload.isEmpty() ? state_.parameters.block()

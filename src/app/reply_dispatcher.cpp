@@ -1,9 +1,13 @@
 #include "app/reply_dispatcher.h"
 #include "app/enabling_rules.h"
 #include "app/main_window_setup.h"
+#include "app/port_set_logic.h"
 #include "app/search_operation.h"
+#include "app/text/device_texts.h"
 #include "app/text/read_texts.h"
 #include "app/text/serial_texts.h"
+#include "app/text/write_texts.h"
+#include "pages/batch_id.h"
 #include "pages/parameter_decoder.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
@@ -68,6 +72,10 @@ qsizetype ReplyDispatcher::FindByte(const QByteArray &hex, quint8 byte)
 
 void ReplyDispatcher::DispatchReply(const QByteArray &reply)
 {
+    if (holding_) {
+        held_.append(reply);
+        return;
+    }
     const QByteArray hex = TCommFun::BytesToHex(reply);
     if (ctx_.session.ShowCodes)
         logReply(reply);
@@ -125,8 +133,15 @@ void ReplyDispatcher::dtuDirectReply(const QByteArray &hex)
     case Cmd::WriteSerial: // 0x91 answers a read
         readAnswer(hex, EnablingEvent::ParametersReadOverSerial);
         break;
-    // The write answers (0x92, 0x93) and the mode switch (0x99) each get a
-    // function of their own here.
+    case Cmd::ModeSwitch:
+        modeAnswer(hex);
+        break;
+    case Cmd::WriteOk:
+        writeConfirmed(false);
+        break;
+    case Cmd::WriteFailed:
+        writeRefused(false);
+        break;
     default:
         break; // codes outside the table are ignored
     }
@@ -147,8 +162,13 @@ void ReplyDispatcher::dtuAddressedReply(const QByteArray &hex)
     case Cmd::WriteNetwork: // 0x81 answers a read
         readAnswer(hex, EnablingEvent::ParametersReadOverNetwork);
         break;
-    // The write answers (0xA0, 0xA1) and the IO states (0x05, 0x07) each get a
-    // function of their own here.
+    case Cmd::NetWriteOk:
+        writeConfirmed(true);
+        break;
+    case Cmd::NetWriteFailed:
+        writeRefused(true);
+        break;
+    // The IO states (0x05, 0x07) each get a function of their own here.
     default:
         break;
     }
@@ -169,8 +189,15 @@ void ReplyDispatcher::smsModemReply(QByteArray hex)
     case Cmd::WriteSerial:
         readAnswer(hex, EnablingEvent::ParametersReadFromSmsModem);
         break;
-    // The write answers (0x92, 0x93) and the write-and-restart confirmation
-    // (0x9B) each get a function of their own here.
+    case Cmd::WriteOk:
+        smsModemWriteConfirmed();
+        break;
+    case Cmd::WriteFailed:
+        smsModemWriteRefused();
+        break;
+    case Cmd::WriteRestartOk:
+        smsModemRestarted();
+        break;
     default:
         break;
     }
@@ -225,4 +252,112 @@ void ReplyDispatcher::readAnswer(const QByteArray &hex, EnablingEvent event)
         ctx_.presenter.log(done);
     ctx_.presenter.information(done);
     emit parametersRead(smsModem);
+}
+
+// 0x99: the fourth byte names the mode the device now runs in, 00 configuration
+// and 01 work; any other value, or a reply too short to hold it, shows nothing.
+void ReplyDispatcher::modeAnswer(const QByteArray &hex)
+{
+    using namespace DeviceTexts;
+    constexpr int ModePosition = 7;
+    const int mode = ByteAt(hex, ModePosition);
+    if (mode == 0x00) {
+        const QString done = DeviceTexts::En(ctx_, NowSettingMode);
+        ctx_.presenter.setStatus(2, done);
+        ctx_.presenter.information(done);
+    } else if (mode == 0x01) {
+        ctx_.presenter.setStatus(2, DeviceTexts::En(ctx_, NowWorkModeStatus));
+        ctx_.presenter.information(DeviceTexts::En(ctx_, NowWorkModeBox));
+    } else {
+        return;
+    }
+    emit modeSwitched(mode == 0x01);
+}
+
+// 0x92 (direct) and 0xA0 (addressed): the write, a restart or a factory restore was
+// confirmed; CurrentOperation words the answer. Only a direct answer under a
+// non-English interface steps the batch ID, before the question is asked.
+void ReplyDispatcher::writeConfirmed(bool addressed)
+{
+    using namespace WriteTexts;
+    ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, addressed ? NetSetOk : SetOk));
+    EnableFor(ctx_.form, EnablingEvent::WriteConfirmed);
+    holding_ = true;
+    if (!addressed && ctx_.session.UiLanguage != QLatin1String("EN")
+        && ctx_.form.checked(QStringLiteral("CheckBox6")))
+        StepDeviceIdUp(ctx_.form, ctx_.presenter);
+    emit writeAnswered(true);
+    const QString &op = ctx_.session.CurrentOperation;
+    if (op == QLatin1String("Set")) {
+        if (ctx_.presenter.ask(WriteTexts::En(ctx_, addressed ? NetRestartQuestion : RestartQuestion)))
+            emit restartRequested();
+    } else if (op == QLatin1String("Restar")) {
+        ctx_.presenter.information(WriteTexts::En(ctx_, addressed ? NetRestarted : Restarted));
+    } else {
+        ctx_.presenter.information(WriteTexts::En(ctx_, addressed ? NetSetOkBox : SetOk));
+    }
+    holding_ = false;
+    while (!held_.isEmpty() && !holding_)
+        DispatchReply(held_.takeFirst());
+}
+
+// 0x93 (direct, with a warning box) and 0xA1 (addressed, status text only).
+void ReplyDispatcher::writeRefused(bool addressed)
+{
+    using namespace WriteTexts;
+    ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, addressed ? NetSetFailed : SetFailed));
+    emit writeAnswered(false);
+    if (!addressed)
+        ctx_.presenter.warning(WriteTexts::En(ctx_, SetFailedBox));
+}
+
+// An SMS modem's 0x92: the modem is in its configuration state until the restart
+// that follows at once confirms with 0x9B; the serial settings written are kept
+// for reopening the port then.
+void ReplyDispatcher::smsModemWriteConfirmed()
+{
+    using namespace WriteTexts;
+    ctx_.session.ModemWorking = false;
+    const QString done = WriteTexts::En(ctx_, ModemSetOk);
+    ctx_.presenter.setStatus(2, done);
+    ctx_.presenter.log(done);
+    EnableFor(ctx_.form, EnablingEvent::WriteConfirmedBySmsModem);
+    pendingSerial_.clear();
+    for (const char *list : {"ComboBox_8", "ComboBox_9", "ComboBox_10", "ComboBox_11"})
+        pendingSerial_ << ctx_.form.index(QLatin1String(list));
+    emit writeAnswered(true);
+    emit smsModemRestartRequested();
+}
+
+void ReplyDispatcher::smsModemWriteRefused()
+{
+    using namespace WriteTexts;
+    ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, SetFailed));
+    ctx_.presenter.log(WriteTexts::En(ctx_, ModemSetFailedLog));
+    emit writeAnswered(false);
+    ctx_.presenter.warning(WriteTexts::En(ctx_, SetFailedBox));
+}
+
+// 0x9B: written and restarted. The port is reopened with the serial settings the
+// modem now runs with; without a confirmed write before it (nothing pending) the
+// port stays as it is, and a list the SMS page left unchosen keeps its setting.
+void ReplyDispatcher::smsModemRestarted()
+{
+    using namespace WriteTexts;
+    ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, ModemRestartedStatus));
+    const QString done = WriteTexts::En(ctx_, ModemRestarted);
+    ctx_.presenter.log(done);
+    ctx_.presenter.information(done);
+    ctx_.session.ModemWorking = true;
+    if (!port_ || pendingSerial_.size() != 4)
+        return;
+    const char *dialogLists[] = {"ComboBox2", "ComboBox4", "ComboBox6", "ComboBox3"};
+    Form &dialog = port_->dialog();
+    for (int i = 0; i < 4; ++i) {
+        const QString list = QLatin1String(dialogLists[i]);
+        if (pendingSerial_.at(i) >= 0 && pendingSerial_.at(i) < dialog.items(list).size())
+            dialog.setIndex(list, pendingSerial_.at(i));
+    }
+    port_->close();
+    port_->open();
 }

@@ -8,8 +8,10 @@
 // reply as unspaced hex text, counted from 1, two characters a byte.
 #include "app/app_context.h"
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 
+class PortSetLogic;
 class SearchOperation;
 enum class EnablingEvent;
 
@@ -19,6 +21,8 @@ public:
     explicit ReplyDispatcher(AppContext &ctx, QObject *parent = nullptr);
 
     void setSearch(SearchOperation *search) { search_ = search; }
+    // The port dialog that an SMS modem's 0x9B reopens with the pending settings.
+    void setPortDialog(PortSetLogic *port) { port_ = port; }
 
     void DispatchReply(const QByteArray &reply);
 
@@ -32,6 +36,17 @@ signals:
     void searchAnswered(const QString &hardware, const QString &software, bool smsModem);
     // A read reply (0x91, or 0x81 on the network paths) filled the pages.
     void parametersRead(bool smsModem);
+    // A 0x99 answer was shown: the device now runs in work mode (true) or in
+    // configuration mode (false).
+    void modeSwitched(bool workMode);
+    // A write answer: 0x92 or 0xA0 (confirmed), 0x93 or 0xA1 (refused), from a DTU
+    // or an SMS modem.
+    void writeAnswered(bool confirmed);
+    // The user answered Yes to the restart question after a confirmed write: run
+    // the device restart (as the "重启生效" buttons do).
+    void restartRequested();
+    // An SMS modem confirmed a write: run its restart at once, without asking.
+    void smsModemRestartRequested();
 
 private:
     void logReply(const QByteArray &reply);
@@ -42,7 +57,21 @@ private:
     void smsModemReply(QByteArray hex);
     void searchAnswer(const QByteArray &hex, bool smsModem);
     void readAnswer(const QByteArray &hex, EnablingEvent event);
+    void modeAnswer(const QByteArray &hex);
+    void writeConfirmed(bool addressed);
+    void writeRefused(bool addressed);
+    void smsModemWriteConfirmed();
+    void smsModemWriteRefused();
+    void smsModemRestarted();
 
     AppContext &ctx_;
     SearchOperation *search_ = nullptr;
+    PortSetLogic *port_ = nullptr;
+    // While a write confirmation shows its box, replies wait here and are handled
+    // in order once it closes, so a nested event loop never re-enters the dispatcher.
+    bool holding_ = false;
+    QList<QByteArray> held_;
+    // The SMS modem's serial settings after a confirmed write, as list indices:
+    // baud rate, data bits, stop bits, parity; empty until then.
+    QList<int> pendingSerial_;
 };

@@ -1,9 +1,11 @@
 // dtuctl: the tool's operations from a terminal, for scripts and production lines.
 #include "cli/cli_options.h"
+#include "cli/device_command.h"
 #include "cli/exit_codes.h"
 #include "cli/print_presenter.h"
 #include "cli/read_command.h"
 #include "cli/search_command.h"
+#include "cli/set_command.h"
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -28,5 +30,10 @@ int main(int argc, char **argv)
         return RunSearch(options);
     if (options.command == QLatin1String("read"))
         return RunRead(options);
+    if (options.command == QLatin1String("set"))
+        return RunSet(options);
+    if (options.command == QLatin1String("restart") || options.command == QLatin1String("factory")
+        || options.command == QLatin1String("mode"))
+        return RunDeviceCommand(options);
     return ExitCode::InvalidInput;
 }

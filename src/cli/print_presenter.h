@@ -1,7 +1,8 @@
 #pragma once
 // dtuctl's Presenter: warnings and errors go to stderr; status texts, information
 // boxes and log lines too, but only with --verbose, so that stdout holds nothing
-// but results. Questions are answered No, password and file prompts cancelled.
+// but results. Questions are answered No, the password prompt gets --password (cancelled
+// without it) and file prompts are cancelled.
 #include "platform/presenter.h"
 #include <QStringList>
 
@@ -16,7 +17,9 @@ public:
     int logLineCount() const override { return lines_; }
     void message(Box kind, const QString &text) override;
     bool ask(const QString &question) override;
-    std::optional<QString> askPassword(const QString &) override { return std::nullopt; }
+    // The password given with --password; cancelled without one.
+    std::optional<QString> askPassword(const QString &, const QString & = QString()) override { return password_; }
+    void setPassword(std::optional<QString> password) { password_ = std::move(password); }
     QString openFileName(const QString &, const QString &) override { return QString(); }
     QString saveFileName(const QString &, const QString &) override { return QString(); }
 
@@ -24,6 +27,7 @@ private:
     bool verbose_;
     QStringList panels_{QString(), QString(), QString()};
     int lines_ = 0;
+    std::optional<QString> password_;
 };
 
 // One line on stderr, in the terminal's encoding.

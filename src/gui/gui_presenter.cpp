@@ -65,10 +65,10 @@ bool GuiPresenter::ask(const QString &question)
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-std::optional<QString> GuiPresenter::askPassword(const QString &prompt)
+std::optional<QString> GuiPresenter::askPassword(const QString &prompt, const QString &caption)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(window_, window_->windowTitle(), prompt,
+    const QString text = QInputDialog::getText(window_, caption.isEmpty() ? window_->windowTitle() : caption, prompt,
                                                QLineEdit::Password, QString(), &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }

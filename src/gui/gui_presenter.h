@@ -20,7 +20,7 @@ public:
     int logLineCount() const override;
     void message(Box kind, const QString &text) override;
     bool ask(const QString &question) override;
-    std::optional<QString> askPassword(const QString &prompt) override;
+    std::optional<QString> askPassword(const QString &prompt, const QString &caption = QString()) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter) override;
 

@@ -5,7 +5,10 @@
 #include "gui/gui_presenter.h"
 #include "gui/port_dialog.h"
 #include "app/reply_dispatcher.h"
+#include "app/device_operations.h"
+#include "app/page_writes.h"
 #include "app/read_operation.h"
+#include "gui/change_mode_dialog.h"
 #include "app/search_operation.h"
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
@@ -82,7 +85,14 @@ void TForm1::createLinks()
     portDialog_ = std::make_unique<TfrmPortSet>(*ctx_, *link_, this);
     search_ = std::make_unique<SearchOperation>(*ctx_, portDialog_->logic(), *link_);
     read_ = std::make_unique<ReadOperation>(*ctx_, *link_);
+    writes_ = std::make_unique<PageWrites>(*ctx_, *link_);
+    operations_ = std::make_unique<DeviceOperations>(*ctx_, *link_);
+    modeDialog_ = std::make_unique<TForm_ChangeMode>(*ctx_, *operations_, this);
     dispatcher_ = std::make_unique<ReplyDispatcher>(*ctx_);
+    dispatcher_->setPortDialog(&portDialog_->logic());
+    connect(dispatcher_.get(), &ReplyDispatcher::restartRequested, operations_.get(), &DeviceOperations::restart);
+    connect(dispatcher_.get(), &ReplyDispatcher::smsModemRestartRequested, operations_.get(),
+            &DeviceOperations::restartSmsModem);
     portDialog_->logic().setSearch(search_.get());
     dispatcher_->setSearch(search_.get());
     connect(link_.get(), &SerialLink::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
@@ -98,6 +108,9 @@ TForm1::~TForm1()
     // The search and the dialog refer to the link: end them first.
     search_.reset();
     read_.reset();
+    writes_.reset();
+    modeDialog_.reset();
+    operations_.reset();
     dispatcher_.reset();
     portDialog_.reset();
     link_.reset();
@@ -207,9 +220,33 @@ void TForm1::connectFurniture()
     connect(button("RadioButton1"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, false); });
     connect(button("RadioButton2"), &QAbstractButton::clicked, this, [this] { SelectDeviceType(*ctx_, true); });
     connectPageRules();
+    connectDeviceButtons();
     for (const FieldHintRow &h : FieldHints())
         if (QWidget *w = form_.widget(QLatin1String(h.control)))
             w->installEventFilter(this);
+}
+
+// Every Set, group-read and restart button of the pages, the ID arrows, and the
+// device menu entries.
+void TForm1::connectDeviceButtons()
+{
+    for (const QString &name : PageWrites::ButtonNames())
+        if (auto *b = qobject_cast<QAbstractButton *>(form_.widget(name)))
+            connect(b, &QAbstractButton::clicked, this, [this, name] { writes_->click(name); });
+    if (QWidget *spin = form_.widget(QStringLiteral("SpinButton1"))) {
+        connect(spin->findChild<QToolButton *>(QStringLiteral("Up")), &QToolButton::clicked, this,
+                [this] { writes_->stepIdUp(); });
+        connect(spin->findChild<QToolButton *>(QStringLiteral("Down")), &QToolButton::clicked, this,
+                [this] { writes_->stepIdDown(); });
+    }
+    for (const char *restart : {"SpeedButton3", "SpeedButton8", "SpeedButton10", "SpeedButton23"})
+        if (auto *b = qobject_cast<QAbstractButton *>(form_.widget(QLatin1String(restart))))
+            connect(b, &QAbstractButton::clicked, operations_.get(), &DeviceOperations::restart);
+    if (auto *b = qobject_cast<QAbstractButton *>(form_.widget(QStringLiteral("SpeedButton12"))))
+        connect(b, &QAbstractButton::clicked, operations_.get(), &DeviceOperations::restartSmsModem);
+    connect(findChild<QAction *>(QStringLiteral("N11")), &QAction::triggered, operations_.get(),
+            &DeviceOperations::restoreFactory);
+    connect(findChild<QAction *>(QStringLiteral("N14")), &QAction::triggered, this, [this] { modeDialog_->show(); });
 }
 
 // The enabling rules run on the user's clicks, not on values set by reads or files.

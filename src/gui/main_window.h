@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <memory>
 
+class DeviceOperations;
 class GuiPresenter;
+class PageWrites;
+class TForm_ChangeMode;
 class ReadOperation;
 class ReplyDispatcher;
 class SearchOperation;
@@ -35,6 +38,8 @@ public:
     SerialLink &serialLink() { return *link_; }
     SearchOperation &search() { return *search_; }
     ReadOperation &readOperation() { return *read_; }
+    PageWrites &pageWrites() { return *writes_; }
+    DeviceOperations &deviceOperations() { return *operations_; }
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
 
@@ -49,6 +54,7 @@ private:
     void buildPages();
     void connectFurniture();
     void connectPageRules();
+    void connectDeviceButtons();
     void showAbout();
     void createLinks();
     void pathButtonClicked();
@@ -63,6 +69,9 @@ private:
     std::unique_ptr<TfrmPortSet> portDialog_;
     std::unique_ptr<SearchOperation> search_;
     std::unique_ptr<ReadOperation> read_;
+    std::unique_ptr<PageWrites> writes_;
+    std::unique_ptr<DeviceOperations> operations_;
+    std::unique_ptr<TForm_ChangeMode> modeDialog_;
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;

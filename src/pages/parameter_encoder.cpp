@@ -1,4 +1,5 @@
 #include "pages/parameter_encoder.h"
+#include "pages/page_controls.h"
 #include "pages/parameter_write_table.h"
 #include "platform/text_codec.h"
 #include "protocol/block_items.h"
@@ -79,9 +80,20 @@ Encoded number(const QString &rawText, int bytes, const char *control)
     return value(UnsignedValueBytes(v, bytes));
 }
 
+// A list the user cannot change (disabled) that a read left without a selection
+// travels as its design choice: otherwise its page could never be written again.
+int selectedIndex(const Form &form, const QString &name)
+{
+    const int i = form.index(name);
+    if (i >= 0 || form.enabled(name))
+        return i;
+    const ControlRow *row = FindControl(name);
+    return row ? row->designIndex : i;
+}
+
 Encoded index(const Form &form, const char *control, int offset)
 {
-    const int i = form.index(QString::fromLatin1(control));
+    const int i = selectedIndex(form, QString::fromLatin1(control));
     if (i < 0)
         return refused(BlockRefusal::NoSelection, control);
     if (i + offset > 0xFF)

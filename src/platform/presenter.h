@@ -25,8 +25,8 @@ public:
     virtual void message(Box kind, const QString &text) = 0;
     // A yes/no question; true = Yes.
     virtual bool ask(const QString &question) = 0;
-    // The password box; nullopt = cancelled.
-    virtual std::optional<QString> askPassword(const QString &prompt) = 0;
+    // The password box with its window caption ("" = the main window's); nullopt = cancelled.
+    virtual std::optional<QString> askPassword(const QString &prompt, const QString &caption = QString()) = 0;
     // File dialogs; "" = cancelled. filter is "Description (*.ini)".
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter) = 0;

@@ -18,9 +18,10 @@ bool RecordingPresenter::ask(const QString &question)
     return answers.isEmpty() ? false : answers.dequeue();
 }
 
-std::optional<QString> RecordingPresenter::askPassword(const QString &prompt)
+std::optional<QString> RecordingPresenter::askPassword(const QString &prompt, const QString &caption)
 {
     prompts.append(prompt);
+    passwordCaptions.append(caption);
     return passwords.isEmpty() ? std::nullopt : passwords.dequeue();
 }
 

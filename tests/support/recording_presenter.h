@@ -14,7 +14,7 @@ public:
     int logLineCount() const override { return int(logLines.size()); }
     void message(Box kind, const QString &text) override { messages.append({kind, text}); }
     bool ask(const QString &question) override;
-    std::optional<QString> askPassword(const QString &prompt) override;
+    std::optional<QString> askPassword(const QString &prompt, const QString &caption = QString()) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter) override;
 
@@ -24,6 +24,7 @@ public:
     QList<QPair<Box, QString>> messages;
     QStringList questions;
     QStringList prompts;
+    QStringList passwordCaptions; // the caption of each password box, in order
 
     // Scripted answers, taken in order; when a queue is empty: No, cancel, "".
     QQueue<bool> answers;
