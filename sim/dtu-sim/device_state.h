@@ -14,6 +14,8 @@ struct DeviceState {
     // Configuration mode: frames on the serial line are requests. A restart or a
     // switch to work mode ends it; a search or a switch back starts it again.
     bool configurationMode = true;
+    // An SMS modem answers every SMS frame with status 2, send failed (--sms-fail).
+    bool failSms = false;
 
     QString searchText() const { return hardware + QLatin1Char(',') + software; }
 };

@@ -7,6 +7,7 @@
 #include "port_transport.h"
 #include "pty_transport.h"
 #include "request_handler.h"
+#include "network_device.h"
 #include "links/line_settings.h"
 #include "platform/text_codec.h"
 #include "platform/unix_signals.h"
@@ -58,6 +59,25 @@ const char *Description =
     "for a block whose last item runs past its end, it keeps its parameters and\n"
     "answers 7B 93 00 00 7C.\n"
     "\n"
+    "An SMS modem in work mode (after a restart, or from the start with\n"
+    "--work-mode) takes SMS frames 7B head number length(2) content 7D, prints\n"
+    "\"SMS to NUMBER: TEXT\" for each and answers 7B head number 00 01 status 7D,\n"
+    "status 01 sent or, with --sms-fail, 02 failed. The head byte is the number\n"
+    "length, or data type code x 64 + length (1 HEX, 2 ASCII, 3 UCS2). Bytes that\n"
+    "start no frame are printed as a type B message. A mode switch still works in\n"
+    "work mode (it is taken once the line has been quiet).\n"
+    "\n"
+    "On the network paths (--wifi-port, --relay; no serial line then) it takes\n"
+    "addressed frames A8 81 ID zone code flag ... check and answers with its own\n"
+    "--id and --zone: 0x80 read -> 0x81 length block, 0x81 write -> 0xA0 (0xA1\n"
+    "refused), 0x9A restart and 0x82 factory restore -> 0xA0, 0x04 set outputs ->\n"
+    "0x05 pin5 pin8, 0x06 read IO -> 0x07 pin6 pin10 (the inputs of --inputs).\n"
+    "--wifi-port N serves a WiFi access point: a TCP server on 127.0.0.1:N (0 picks\n"
+    "a free port; the port is the first line of the output). --relay HOST:PORT\n"
+    "connects to a relay server, registers with a heartbeat (A8 80 ID zone 02 00\n"
+    "check) at once and every 20 s, and answers the frames the relay forwards, e.g.\n"
+    "  dtu-relay & dtu-sim --relay 127.0.0.1:64251 --id 05597955001 &\n"
+    "\n"
     "Other bytes are ignored. It runs until interrupted.";
 
 // The block as hex, one item a line: what --items reads back.
@@ -102,6 +122,15 @@ int main(int argc, char **argv)
     const QCommandLineOption printItems(QStringLiteral("print-items"), QStringLiteral("Print the parameter block held, as hex, one item a line, and exit."));
     const QCommandLineOption refuseWrites(QStringLiteral("refuse-writes"), QStringLiteral("Refuse every parameter write (answer 7B 93 00 00 7C)."));
     parser.addOption(refuseWrites);
+    const QCommandLineOption wifiPort(QStringLiteral("wifi-port"), QStringLiteral("Serve the WiFi path: a TCP server on 127.0.0.1:<n>."), QStringLiteral("n"));
+    const QCommandLineOption relay(QStringLiteral("relay"), QStringLiteral("Serve the internet path: a client of the relay server at <host:port>."), QStringLiteral("host:port"));
+    const QCommandLineOption deviceId(QStringLiteral("id"), QStringLiteral("Device ID on the network paths, 11 digits (default 00000000000)."), QStringLiteral("id"), QStringLiteral("00000000000"));
+    const QCommandLineOption zone(QStringLiteral("zone"), QStringLiteral("Area code on the network paths, 4 digits (default 0000)."), QStringLiteral("zone"), QStringLiteral("0000"));
+    const QCommandLineOption inputs(QStringLiteral("inputs"), QStringLiteral("Input levels of pins 6 and 10, two digits 0/1 (default 10)."), QStringLiteral("levels"), QStringLiteral("10"));
+    parser.addOptions({wifiPort, relay, deviceId, zone, inputs});
+    const QCommandLineOption smsFail(QStringLiteral("sms-fail"), QStringLiteral("An SMS modem answers every SMS frame with status 2 (send failed)."));
+    const QCommandLineOption workMode(QStringLiteral("work-mode"), QStringLiteral("Start in work mode instead of configuration mode."));
+    parser.addOptions({smsFail, workMode});
     parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose, items, printItems});
     parser.process(app);
 
@@ -128,6 +157,8 @@ int main(int argc, char **argv)
     DeviceState state;
     state.smsModem = parser.isSet(smsModem);
     state.refuseWrites = parser.isSet(refuseWrites);
+    state.failSms = parser.isSet(smsFail);
+    state.configurationMode = !parser.isSet(workMode);
     state.hardware = parser.value(hardware);
     state.software = parser.value(software);
     QByteArray block;
@@ -152,6 +183,46 @@ int main(int argc, char **argv)
     if (parser.isSet(printItems)) {
         std::printf("%s", ItemLines(block).constData());
         return 0;
+    }
+
+    if (parser.isSet(wifiPort) || parser.isSet(relay)) {
+        NetworkDeviceState net;
+        net.id = parser.value(deviceId).toLatin1();
+        net.zone = parser.value(zone).toLatin1();
+        const QString levels = parser.value(inputs);
+        if (levels.size() != 2 || !QStringLiteral("01").contains(levels.at(0)) || !QStringLiteral("01").contains(levels.at(1))) {
+            fail(QStringLiteral("--inputs takes two digits 0 or 1, e.g. 10"));
+            return 3;
+        }
+        net.inputs[0] = quint8(levels.at(0).digitValue());
+        net.inputs[1] = quint8(levels.at(1).digitValue());
+        WiFiDeviceServer wifi(state, net, parser.isSet(verbose));
+        RelayDeviceClient relayClient(state, net, parser.isSet(verbose));
+        if (parser.isSet(wifiPort)) {
+            bool portOk = false;
+            const uint n = parser.value(wifiPort).toUInt(&portOk);
+            if (!portOk || n > 65535 || !wifi.listen(quint16(n), &error)) {
+                fail(portOk && n <= 65535 ? error : QStringLiteral("bad --wifi-port"));
+                return 4;
+            }
+            std::printf("%u\n", unsigned(wifi.port()));
+        }
+        if (parser.isSet(relay)) {
+            const QString hostPort = parser.value(relay);
+            const int colon = int(hostPort.lastIndexOf(QLatin1Char(':')));
+            bool portOk = false;
+            const uint n = colon > 0 ? hostPort.mid(colon + 1).toUInt(&portOk) : 0;
+            if (!portOk || n == 0 || n > 65535) {
+                fail(QStringLiteral("--relay takes HOST:PORT"));
+                return 3;
+            }
+            relayClient.start(hostPort.left(colon), quint16(n));
+            std::printf("relay %s\n", net.id.constData());
+        }
+        std::fflush(stdout);
+        UnixSignals networkSignals;
+        QObject::connect(&networkSignals, &UnixSignals::terminationRequested, &app, [] { QCoreApplication::quit(); });
+        return app.exec();
     }
 
     std::unique_ptr<Transport> transport;

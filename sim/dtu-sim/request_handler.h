@@ -5,6 +5,7 @@
 // QuietResetMs.
 #include "device_state.h"
 #include "protocol/device_requests.h"
+#include "protocol/sms_frame.h"
 #include <QObject>
 #include <QTimer>
 
@@ -22,10 +23,15 @@ private:
     void handle(const DeviceRequest &request);
     void reply(const QByteArray &bytes);
     void trace(const QString &line) const;
+    // An SMS modem in work mode: SMS frames 7B head number length(2) content 7D
+    // gathered from the line, each answered 7B head number 00 01 status 7D.
+    void takeSmsFrames();
+    void sendSms(const SmsFrame &frame);
 
     Transport &transport_;
     DeviceState &state_;
     bool verbose_;
     DeviceRequestReader reader_;
+    QByteArray smsPending_;
     QTimer quiet_;
 };

@@ -1,4 +1,5 @@
 #include "app/reply_dispatcher.h"
+#include "app/io_states.h"
 #include "app/enabling_rules.h"
 #include "app/main_window_setup.h"
 #include "app/port_set_logic.h"
@@ -14,6 +15,7 @@
 #include "protocol/frames.h"
 #include "protocol/read_reply.h"
 #include "protocol/search_reply.h"
+#include "tools/sms_sending.h"
 
 using namespace SerialTexts;
 
@@ -98,10 +100,12 @@ void ReplyDispatcher::logReply(const QByteArray &reply)
     ctx_.presenter.log(QStringLiteral("Receive(HEX):") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
 }
 
-// Branch A: the SMS sending replies arrive with the SMS sending page.
+// Branch A: the modem's answer to an SMS message; SMS sending reports it and
+// moves a group on.
 void ReplyDispatcher::smsSendingReply(const QByteArray &hex)
 {
-    Q_UNUSED(hex);
+    if (sms_)
+        sms_->AnswerArrived(hex);
 }
 
 // Branch B. Leading bytes are dropped only when the reply holds both a start and
@@ -168,7 +172,10 @@ void ReplyDispatcher::dtuAddressedReply(const QByteArray &hex)
     case Cmd::NetWriteFailed:
         writeRefused(true);
         break;
-    // The IO states (0x05, 0x07) each get a function of their own here.
+    case Cmd::SetIoReply:
+    case Cmd::ReadIoReply:
+        ShowIoStates(ctx_, commForm_, ctx_.session.TargetId, hex);
+        break;
     default:
         break;
     }

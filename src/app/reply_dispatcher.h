@@ -13,6 +13,7 @@
 
 class PortSetLogic;
 class SearchOperation;
+class SmsSending;
 enum class EnablingEvent;
 
 class ReplyDispatcher : public QObject {
@@ -23,6 +24,10 @@ public:
     void setSearch(SearchOperation *search) { search_ = search; }
     // The port dialog that an SMS modem's 0x9B reopens with the pending settings.
     void setPortDialog(PortSetLogic *port) { port_ = port; }
+    // SMS sending, which takes the modem's answers to its messages (branch A).
+    void setSmsSending(SmsSending *sms) { sms_ = sms; }
+    // The communication setting window, whose lists and log show the IO replies.
+    void setCommForm(Form *form) { commForm_ = form; }
 
     void DispatchReply(const QByteArray &reply);
 
@@ -67,6 +72,8 @@ private:
     AppContext &ctx_;
     SearchOperation *search_ = nullptr;
     PortSetLogic *port_ = nullptr;
+    SmsSending *sms_ = nullptr;
+    Form *commForm_ = nullptr;
     // While a write confirmation shows its box, replies wait here and are handled
     // in order once it closes, so a nested event loop never re-enters the dispatcher.
     bool holding_ = false;

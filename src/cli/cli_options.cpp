@@ -5,7 +5,8 @@
 
 namespace {
 const QStringList Commands = {QStringLiteral("search"), QStringLiteral("read"), QStringLiteral("set"),
-                              QStringLiteral("restart"), QStringLiteral("factory"), QStringLiteral("mode")};
+                              QStringLiteral("restart"), QStringLiteral("factory"), QStringLiteral("mode"),
+                              QStringLiteral("save"), QStringLiteral("load"), QStringLiteral("sms")};
 
 struct Parser {
     QCommandLineParser p;
@@ -17,6 +18,13 @@ struct Parser {
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show status texts, messages and frames on stderr.")};
     QCommandLineOption page{QStringLiteral("page"), QStringLiteral("set: write this page selector (1-19, 99 = the first three pages) instead of the pages that hold the names."), QStringLiteral("N")};
     QCommandLineOption password{QStringLiteral("password"), QStringLiteral("factory: the password the tool asks for before a factory restore."), QStringLiteral("P")};
+    QCommandLineOption smsTo{QStringLiteral("to"), QStringLiteral("sms: the target number."), QStringLiteral("NUMBER")};
+    QCommandLineOption smsToFile{QStringLiteral("to-file"), QStringLiteral("sms: send to every number of FILE (one a line, blank lines skipped) in turn."), QStringLiteral("FILE")};
+    QCommandLineOption smsType{QStringLiteral("type"), QStringLiteral("sms: data type ascii (default), hex or ucs2."), QStringLiteral("type")};
+    QCommandLineOption relay{QStringLiteral("relay"), QStringLiteral("Reach the device through the relay server at HOST:PORT (with --target) instead of --port."), QStringLiteral("host:port")};
+    QCommandLineOption target{QStringLiteral("target"), QStringLiteral("--relay: the device's ID, 11 digits."), QStringLiteral("ID")};
+    QCommandLineOption localId{QStringLiteral("local-id"), QStringLiteral("--relay: this tool's own ID at the relay server (default 00000000000)."), QStringLiteral("ID")};
+    QCommandLineOption wifi{QStringLiteral("wifi"), QStringLiteral("Reach the device over WiFi, at HOST:PORT, instead of --port."), QStringLiteral("host:port")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
 
@@ -25,7 +33,9 @@ struct Parser {
         p.setApplicationDescription(QStringLiteral("Configures a DTU from the terminal."));
         p.addOptions({port, baud, smsModem, timeout, factory, verbose, page, help, version});
         p.addOption(password);
-        p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("search, read, set, restart, factory or mode"));
+        p.addOptions({relay, target, localId, wifi});
+        p.addOptions({smsTo, smsToFile, smsType});
+        p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("search, read, set, restart, factory, mode, save, load or sms"));
     }
 };
 } // namespace
@@ -80,6 +90,30 @@ CliOptions ParseCli(const QStringList &arguments)
             o.error = QStringLiteral("mode needs config or work (see --help)");
             return o;
         }
+    } else if (o.command == QLatin1String("save") || o.command == QLatin1String("load")) {
+        o.file = positional.value(1);
+        if (positional.size() != 2 || o.file.isEmpty()) {
+            o.error = QStringLiteral("%1 needs one FILE (see --help)").arg(o.command);
+            return o;
+        }
+    } else if (o.command == QLatin1String("sms")) {
+        o.smsText = positional.mid(1).join(QLatin1Char(' '));
+        o.smsTo = parser.p.value(parser.smsTo);
+        o.smsToFile = parser.p.value(parser.smsToFile);
+        if (parser.p.isSet(parser.smsType))
+            o.smsType = parser.p.value(parser.smsType).toLower();
+        if (o.smsText.isEmpty()) {
+            o.error = QStringLiteral("sms needs the message text (see --help)");
+            return o;
+        }
+        if (o.smsTo.isEmpty() == o.smsToFile.isEmpty()) {
+            o.error = QStringLiteral("sms needs either --to NUMBER or --to-file FILE");
+            return o;
+        }
+        if (o.smsType != QLatin1String("ascii") && o.smsType != QLatin1String("hex") && o.smsType != QLatin1String("ucs2")) {
+            o.error = QStringLiteral("--type %1 is not ascii, hex or ucs2").arg(parser.p.value(parser.smsType));
+            return o;
+        }
     } else if (positional.size() != 1) {
         o.error = QStringLiteral("one command at a time (see --help)");
         return o;
@@ -92,7 +126,45 @@ CliOptions ParseCli(const QStringList &arguments)
         o.error = QStringLiteral("factory needs --password P");
         return o;
     }
-    if (o.port.isEmpty()) {
+    // HOST:PORT of --relay or --wifi; false when malformed.
+    auto hostPort = [&](const QCommandLineOption &option, QString *host, quint16 *port) {
+        const QString value = parser.p.value(option);
+        const int colon = int(value.lastIndexOf(QLatin1Char(':')));
+        bool ok = false;
+        const uint n = colon > 0 ? value.mid(colon + 1).toUInt(&ok) : 0;
+        if (!ok || n == 0 || n > 65535)
+            return false;
+        *host = value.left(colon);
+        *port = quint16(n);
+        return true;
+    };
+    const int links = int(!o.port.isEmpty()) + int(parser.p.isSet(parser.relay)) + int(parser.p.isSet(parser.wifi));
+    if (links > 1) {
+        o.error = QStringLiteral("--port, --relay and --wifi are alternatives: give one");
+        return o;
+    }
+    if (parser.p.isSet(parser.relay) || parser.p.isSet(parser.wifi)) {
+        const bool relay = parser.p.isSet(parser.relay);
+        if (relay ? !hostPort(parser.relay, &o.relayHost, &o.relayPort) : !hostPort(parser.wifi, &o.wifiHost, &o.wifiPort)) {
+            o.error = QStringLiteral("--%1 takes HOST:PORT").arg(relay ? QStringLiteral("relay") : QStringLiteral("wifi"));
+            return o;
+        }
+        o.targetId = parser.p.value(parser.target);
+        if (parser.p.isSet(parser.localId))
+            o.localId = parser.p.value(parser.localId);
+        if (relay && o.targetId.isEmpty()) {
+            o.error = QStringLiteral("--relay needs --target ID");
+            return o;
+        }
+        if (o.command != QLatin1String("read") && o.command != QLatin1String("set")) {
+            o.error = QStringLiteral("over --relay or --wifi only read and set run");
+            return o;
+        }
+        if (o.smsModem) {
+            o.error = QStringLiteral("--sms-modem runs on --port only");
+            return o;
+        }
+    } else if (o.port.isEmpty()) {
         o.error = QStringLiteral("--port PATH is required");
         return o;
     }
@@ -154,6 +226,45 @@ QString CliHelp()
         "  mode config|work\n"
         "           Switch the device to configuration or work mode (7B 99 00 01 m 7C)\n"
         "           and wait for its answer 7B 99; exits 2 when it names the other mode.\n"
+        "  save FILE\n"
+        "           Read the device (as read does) and save the local, APN/server,\n"
+        "           serial, MQTT and HTTP values into the parameter file FILE, as the\n"
+        "           window's \"Save Parameters To File...\" does: an extension other\n"
+        "           than .ini becomes .ini, other sections and keys of the file are\n"
+        "           kept. Prints the name of the file written. A file that cannot be\n"
+        "           written is left as it was (exit 3).\n"
+        "  load FILE\n"
+        "           Read the device, load the parameter file FILE into the fields (as\n"
+        "           \"Get Parameters From File...\" does: a missing key takes its\n"
+        "           default) and write them as set does: the local, APN/server and\n"
+        "           serial pages in one write (as set-all), then the MQTT pages when\n"
+        "           the file has [MQTTParameters] and its protocol is MQTT, or the HTTP\n"
+        "           pages when it has [HTTPParameters] and its protocol is HTTP. Fields\n"
+        "           the file does not hold keep the device's values. A file that does\n"
+        "           not exist or lacks [LocalParameters], [APNParameters] or\n"
+        "           [COMParameters] is refused before anything is sent (exit 3). The\n"
+        "           device ID is written as the file holds it; for the next device\n"
+        "           change GPRSID in the file or follow with set Edit1=ID.\n"
+        "           DTU pages only (not with --sms-modem).\n"
+        "           Example: dtuctl --port /dev/ttyUSB0 load site1.ini\n"
+        "  sms --to NUMBER | --to-file FILE [--type ascii|hex|ucs2] TEXT\n"
+        "           Send TEXT through an SMS modem in work mode (give --sms-modem), as\n"
+        "           the window's SMS sending page does with protocol type A, new\n"
+        "           version: 7B head number length(2) content 7D. hex reads TEXT as hex\n"
+        "           digits, ucs2 sends it as UCS-2 hex. With --to-file every number of\n"
+        "           FILE (one a line, blank lines skipped) gets the message in turn: the\n"
+        "           next as soon as the modem answers, or after 5 s without an answer.\n"
+        "           Prints \"Send to:NUMBER Successfully!\" or \"... Failed!\" per answer.\n"
+        "           Exit 0 when every number was sent, 2 when the modem reported a\n"
+        "           failure, 1 when a number got no answer; a modem in configuration\n"
+        "           mode stays silent (run restart first).\n"
+        "           Example: dtuctl --port /dev/ttyUSB0 --sms-modem sms --to 13800138000 Hello\n"
+        "\nNetwork paths (read and set, DTU pages):\n"
+        "  --relay HOST:PORT --target ID  the addressed requests go through a relay server\n"
+        "           in \"SendData\" messages to device ID (the tool registers as --local-id);\n"
+        "           set asks no questions but needs the remote --password P.\n"
+        "  --wifi HOST:PORT  the addressed requests go straight to the device's access point.\n"
+        "           Example: dtuctl --relay 127.0.0.1:64251 --target 05597955001 read\n"
         "\nExit codes:\n"
         "  0  done\n"
         "  1  no answer in time\n"

@@ -3,6 +3,8 @@
 //   dtuctl --port PATH [--baud N] [--sms-modem] [--timeout S] [--factory] [--verbose] search|read
 //   dtuctl --port PATH ... restart | factory --password P | mode config|work
 //   dtuctl --port PATH ... set Name=value [Name=value ...] [--page N]
+//   dtuctl --port PATH ... save FILE | load FILE
+//   dtuctl --port PATH --sms-modem sms --to NUMBER | --to-file FILE [--type ascii|hex|ucs2] TEXT
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +12,15 @@
 struct CliOptions {
     QString command;        // "search" or "read"
     QString port;           // device path bound to COM1
+    // The network paths instead of --port: the relay server (HOST:PORT) with the
+    // device's ID (--target) and the tool's own (--local-id), or the device's WiFi
+    // access point (HOST:PORT).
+    QString relayHost;
+    quint16 relayPort = 0;
+    QString targetId;
+    QString localId = QStringLiteral("00000000000");
+    QString wifiHost;
+    quint16 wifiPort = 0;
     int baudIndex = 9;      // entry of the port dialog's baud list (115200)
     bool smsModem = false;  // an SMS modem: search with ten 0xBB, read its own pages
     int timeoutMs = 10000;
@@ -21,6 +32,13 @@ struct CliOptions {
     int pageSelector = 0;   // set --page: the page selector to write; 0 = the pages holding the names
     std::optional<QString> password; // --password, for factory
     QString mode;           // mode: "config" or "work"
+    QString file;           // save, load: the parameter file
+    // sms: the message (the words after the command, joined by blanks), one
+    // number (--to) or the number list file (--to-file), the data type (--type).
+    QString smsText;
+    QString smsTo;
+    QString smsToFile;
+    QString smsType = QStringLiteral("ascii");
     QString error;          // set when the arguments are unusable
 };
 

@@ -14,9 +14,42 @@ CliSession::CliSession(const CliOptions &options) : presenter(options.verbose)
     session.PortPaths = {{1, options.port}};
     session.ShowCodes = options.verbose;
     session.FirstCom = options.smsModem ? 1 : 0; // the work-mode type: SMS modem or DTU
+    if (!options.relayHost.isEmpty()) {
+        session.ConfigPath = QStringLiteral("Network");
+        session.ServerIp1 = options.relayHost;
+        session.ServerNo = 1;
+        session.TcpPort = options.relayPort;
+        session.TargetId = options.targetId;
+        session.LocalId = options.localId;
+    } else if (!options.wifiHost.isEmpty()) {
+        session.ConfigPath = QStringLiteral("WiFi");
+        session.WiFiIp = options.wifiHost;
+        session.WiFiPort = options.wifiPort;
+        if (!options.targetId.isEmpty())
+            session.TargetId = options.targetId;
+    }
+    if (session.ConfigPath != QLatin1String("Com")) {
+        presenter.setPassword(options.password);
+        auto failed = [this](const QString &reason) {
+            PrintError(QStringLiteral("dtuctl: %1").arg(reason));
+            finish(ExitCode::LinkFailure);
+        };
+        QObject::connect(&net.relay().tcp(), &TcpLink::failed, failed);
+        QObject::connect(&net.wifi(), &TcpLink::failed, failed);
+        QObject::connect(&net, &NetworkSession::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+    }
     CreateMainWindow(ctx);
     port.fillLists();
     QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+}
+
+bool CliSession::openLink()
+{
+    if (session.ConfigPath == QLatin1String("Com"))
+        return port.open();
+    net.relay().tcp().setRetryPaceMs(0); // a refused connection ends the command
+    net.start();
+    return true;
 }
 
 void CliSession::finish(int code)

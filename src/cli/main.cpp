@@ -2,10 +2,12 @@
 #include "cli/cli_options.h"
 #include "cli/device_command.h"
 #include "cli/exit_codes.h"
+#include "cli/file_commands.h"
 #include "cli/print_presenter.h"
 #include "cli/read_command.h"
 #include "cli/search_command.h"
 #include "cli/set_command.h"
+#include "cli/sms_command.h"
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -32,6 +34,12 @@ int main(int argc, char **argv)
         return RunRead(options);
     if (options.command == QLatin1String("set"))
         return RunSet(options);
+    if (options.command == QLatin1String("save"))
+        return RunSave(options);
+    if (options.command == QLatin1String("load"))
+        return RunLoad(options);
+    if (options.command == QLatin1String("sms"))
+        return RunSms(options);
     if (options.command == QLatin1String("restart") || options.command == QLatin1String("factory")
         || options.command == QLatin1String("mode"))
         return RunDeviceCommand(options);

@@ -9,6 +9,7 @@ int RunRead(const CliOptions &options)
 {
     CliSession cli(options);
     ReadOperation read(cli.ctx, cli.link);
+    cli.attach(read);
     QObject::connect(&cli.dispatcher, &ReplyDispatcher::parametersRead, [&](bool smsModem) {
         const QStringList lines = FieldLines(cli.form, smsModem ? SmsModemPageTabs() : DtuPageTabs());
         std::fputs(lines.join(QLatin1Char('\n')).append(QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -17,7 +18,7 @@ int RunRead(const CliOptions &options)
     });
     QObject::connect(&cli.link, &SerialLink::portLost, [&] { cli.finish(ExitCode::LinkFailure); });
 
-    if (!cli.port.open() || !read.start())
+    if (!cli.openLink() || !read.start())
         return ExitCode::LinkFailure;
     return cli.run(options.timeoutMs);
 }

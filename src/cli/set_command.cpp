@@ -101,22 +101,32 @@ int RunSet(const CliOptions &options)
         assignments << a;
         names << a.name;
     }
-    QQueue<int> pages;
+    QList<int> pages;
     if (options.pageSelector) {
-        pages.enqueue(options.pageSelector);
+        pages.append(options.pageSelector);
     } else {
         QStringList unwritten;
-        for (int selector : PageSelectorsOf(names, &unwritten))
-            pages.enqueue(selector);
+        pages = PageSelectorsOf(names, &unwritten);
         if (!unwritten.isEmpty()) {
             PrintError(QStringLiteral("dtuctl: no page write carries %1; name the page with --page N")
                            .arg(unwritten.join(QStringLiteral(", "))));
             return ExitCode::InvalidInput;
         }
     }
+    return ReadThenWritePages(cli, [&]() -> std::optional<QList<int>> {
+        for (const Assignment &a : assignments)
+            apply(a, cli.form);
+        return pages;
+    }, options.timeoutMs);
+}
 
+int ReadThenWritePages(CliSession &cli, const std::function<std::optional<QList<int>>()> &fill, int timeoutMs)
+{
     ReadOperation read(cli.ctx, cli.link);
     PageWrites writes(cli.ctx, cli.link);
+    cli.attach(read);
+    cli.attach(writes);
+    QQueue<int> pages;
     bool writing = false;
     const auto writeNext = [&] {
         if (pages.isEmpty()) {
@@ -133,8 +143,13 @@ int RunSet(const CliOptions &options)
         if (writing)
             return;
         writing = true;
-        for (const Assignment &a : assignments)
-            apply(a, cli.form);
+        const std::optional<QList<int>> selectors = fill();
+        if (!selectors) {
+            cli.finish(ExitCode::InvalidInput);
+            return;
+        }
+        for (int selector : *selectors)
+            pages.enqueue(selector);
         writeNext();
     });
     QObject::connect(&cli.dispatcher, &ReplyDispatcher::writeAnswered, [&](bool confirmed) {
@@ -147,7 +162,7 @@ int RunSet(const CliOptions &options)
     });
     QObject::connect(&cli.link, &SerialLink::portLost, [&] { cli.finish(ExitCode::LinkFailure); });
 
-    if (!cli.port.open() || !read.start())
+    if (!cli.openLink() || !read.start())
         return ExitCode::LinkFailure;
-    return cli.run(options.timeoutMs);
+    return cli.run(timeoutMs);
 }

@@ -82,3 +82,25 @@ QString GuiPresenter::saveFileName(const QString &title, const QString &filter)
 {
     return QFileDialog::getSaveFileName(window_, title, QString(), filter);
 }
+
+std::optional<QString> GuiPresenter::chooseFile(const FileDialog &d, bool save)
+{
+    QFileDialog dialog(window_, d.title, d.directory, d.filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!d.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(d.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> GuiPresenter::chooseOpenFile(const FileDialog &d)
+{
+    return chooseFile(d, false);
+}
+
+std::optional<QString> GuiPresenter::chooseSaveFile(const FileDialog &d)
+{
+    return chooseFile(d, true);
+}

@@ -23,8 +23,12 @@ public:
     std::optional<QString> askPassword(const QString &prompt, const QString &caption = QString()) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter) override;
+    std::optional<QString> chooseOpenFile(const FileDialog &d) override;
+    std::optional<QString> chooseSaveFile(const FileDialog &d) override;
 
 private:
+    std::optional<QString> chooseFile(const FileDialog &d, bool save);
+
     QWidget *window_;
     QPlainTextEdit *log_;
     QLabel *panels_[3];

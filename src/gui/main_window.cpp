@@ -7,8 +7,15 @@
 #include "app/reply_dispatcher.h"
 #include "app/device_operations.h"
 #include "app/page_writes.h"
+#include "app/parameter_file_commands.h"
 #include "app/read_operation.h"
 #include "gui/change_mode_dialog.h"
+#include "gui/network_dialogs.h"
+#include "gui/number_list_dialog.h"
+#include "tools/number_list_editor.h"
+#include "tools/sms_sending.h"
+#include <QProgressBar>
+#include "app/network_session.h"
 #include "app/search_operation.h"
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
@@ -96,6 +103,35 @@ void TForm1::createLinks()
     portDialog_->logic().setSearch(search_.get());
     dispatcher_->setSearch(search_.get());
     connect(link_.get(), &SerialLink::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+
+    // The relay and WiFi links, their dialogs, and the send hooks of the operations.
+    net_ = std::make_unique<NetworkSession>(*ctx_);
+    commWindow_ = std::make_unique<TForm5>(*ctx_, *net_, this);
+    optionsDialog_ = std::make_unique<TForm_options>(*ctx_, this);
+    pathDialog_ = std::make_unique<TFormSettingType>(*ctx_, net_.get(), session_.ConfigDir, this);
+    net_->setCommForm(&commWindow_->form());
+    dispatcher_->setCommForm(&commWindow_->form());
+    connect(net_.get(), &NetworkSession::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+    read_->setNetworkSend(net_->networkSender());
+    read_->setWiFiSend(net_->wifiSender());
+    writes_->setNetworkSend(net_->networkSender());
+    writes_->setWiFiSend(net_->wifiSender());
+    operations_->setNetworkSend(net_->networkSender());
+    operations_->setWiFiSend(net_->wifiSender());
+    net_->start();
+
+    // SMS sending through a device in SMS-modem mode.
+    sms_ = std::make_unique<SmsSending>(SmsSendingContext{form_, *presenter_, session_.ModemWorking,
+                                                          session_.CurrentOperation, session_.ShowCodes,
+                                                          session_.UiLanguage},
+                                        *link_);
+    dispatcher_->setSmsSending(sms_.get());
+    NumberListEditor::LoadTargetList(form_, session_.ConfigDir);
+    if (auto *bar = qobject_cast<QProgressBar *>(form_.widget(QStringLiteral("ProgressBar1"))))
+        connect(sms_.get(), &SmsSending::progressChanged, bar, [bar](int position, int maximum) {
+            bar->setMaximum(maximum);
+            bar->setValue(position);
+        });
     connect(search_.get(), &SearchOperation::searchingChanged, this, [this](bool searching) {
         auto *b = qobject_cast<QAbstractButton *>(form_.widget(QStringLiteral("SpeedButton2")));
         b->setIcon(style()->standardIcon(searching ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogContentsView));
@@ -107,6 +143,11 @@ TForm1::~TForm1()
 {
     // The search and the dialog refer to the link: end them first.
     search_.reset();
+    sms_.reset();
+    pathDialog_.reset();
+    optionsDialog_.reset();
+    commWindow_.reset();
+    net_.reset();
     read_.reset();
     writes_.reset();
     modeDialog_.reset();
@@ -120,7 +161,8 @@ void TForm1::pathButtonClicked()
 {
     if (session_.ConfigPath == QLatin1String("Com"))
         openPortDialog();
-    // The remote options dialog of the network paths comes with the network links.
+    else
+        optionsDialog_->open();
 }
 
 void TForm1::openPortDialog()
@@ -247,6 +289,23 @@ void TForm1::connectDeviceButtons()
     connect(findChild<QAction *>(QStringLiteral("N11")), &QAction::triggered, operations_.get(),
             &DeviceOperations::restoreFactory);
     connect(findChild<QAction *>(QStringLiteral("N14")), &QAction::triggered, this, [this] { modeDialog_->show(); });
+    auto pageButton = [this](const char *name) { return qobject_cast<QAbstractButton *>(form_.widget(QLatin1String(name))); };
+    if (auto *b = pageButton("SpeedButton_14"))
+        connect(b, &QAbstractButton::clicked, sms_.get(), [this] { sms_->SendClicked(); });
+    if (auto *b = pageButton("SpeedButton_11"))
+        connect(b, &QAbstractButton::clicked, sms_.get(), [this] { sms_->StopClicked(); });
+    if (auto *b = pageButton("SpeedButton_8"))
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            TForm_Number editor(*ctx_, this);
+            editor.exec();
+        });
+    connect(findChild<QAction *>(QStringLiteral("N16")), &QAction::triggered, this, [this] { commWindow_->show(); });
+    connect(findChild<QAction *>(QStringLiteral("N17")), &QAction::triggered, this, [this] { optionsDialog_->open(); });
+    connect(findChild<QAction *>(QStringLiteral("N26")), &QAction::triggered, this, [this] { pathDialog_->open(); });
+    connect(findChild<QAction *>(QStringLiteral("N22")), &QAction::triggered, this, [this] { N22Click(*ctx_); });
+    connect(findChild<QAction *>(QStringLiteral("N23")), &QAction::triggered, this, [this] { N23Click(*ctx_); });
+    connect(findChild<QAction *>(QStringLiteral("N19")), &QAction::triggered, this, [this] { N19Click(*ctx_); });
+    connect(findChild<QAction *>(QStringLiteral("N20")), &QAction::triggered, this, [this] { N20Click(*ctx_); });
 }
 
 // The enabling rules run on the user's clicks, not on values set by reads or files.

@@ -9,6 +9,11 @@
 #include <memory>
 
 class DeviceOperations;
+class SmsSending;
+class NetworkSession;
+class TForm5;
+class TFormSettingType;
+class TForm_options;
 class GuiPresenter;
 class PageWrites;
 class TForm_ChangeMode;
@@ -40,6 +45,8 @@ public:
     ReadOperation &readOperation() { return *read_; }
     PageWrites &pageWrites() { return *writes_; }
     DeviceOperations &deviceOperations() { return *operations_; }
+    NetworkSession &network() { return *net_; }
+    SmsSending &smsSending() { return *sms_; }
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
 
@@ -72,6 +79,11 @@ private:
     std::unique_ptr<PageWrites> writes_;
     std::unique_ptr<DeviceOperations> operations_;
     std::unique_ptr<TForm_ChangeMode> modeDialog_;
+    std::unique_ptr<NetworkSession> net_;
+    std::unique_ptr<SmsSending> sms_;
+    std::unique_ptr<TForm5> commWindow_;
+    std::unique_ptr<TForm_options> optionsDialog_;
+    std::unique_ptr<TFormSettingType> pathDialog_;
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;

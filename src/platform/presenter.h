@@ -31,6 +31,26 @@ public:
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter) = 0;
 
+    // A file dialog with its starting folder and the extension added to a typed name
+    // without one. nullopt = cancelled; an accepted empty name is "". The defaults
+    // fall back on the two calls above, where "" means cancelled.
+    struct FileDialog {
+        QString title;          // "" = the toolkit's own
+        QString filter;         // "Description (*.ini)"
+        QString directory;      // "" = the current directory
+        QString defaultSuffix;  // "ini"; "" = none
+    };
+    virtual std::optional<QString> chooseOpenFile(const FileDialog &d)
+    {
+        const QString name = openFileName(d.title, d.filter);
+        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    }
+    virtual std::optional<QString> chooseSaveFile(const FileDialog &d)
+    {
+        const QString name = saveFileName(d.title, d.filter);
+        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+    }
+
     void information(const QString &text) { message(Box::Information, text); }
     void warning(const QString &text) { message(Box::Warning, text); }
     void error(const QString &text) { message(Box::Error, text); }

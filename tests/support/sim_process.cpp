@@ -45,3 +45,8 @@ QByteArray SimProcess::log()
 {
     return process_.readAllStandardError();
 }
+
+QByteArray SimProcess::output()
+{
+    return process_.readAllStandardOutput();
+}

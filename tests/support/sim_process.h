@@ -13,6 +13,8 @@ public:
     QString errorText() const { return error_; }
     // What the simulator wrote to stderr so far (with --verbose: the bytes it saw).
     QByteArray log();
+    // What the simulator wrote to stdout after the path line so far.
+    QByteArray output();
 
     // DTU_BIN_DIR/name, or "" when the variable is missing.
     static QString Program(const QString &name);

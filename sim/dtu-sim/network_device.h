@@ -1,0 +1,73 @@
+#pragma once
+// The device on the network paths: addressed frames A8 81 ID zone code flag ...
+// check, answered with addressed replies that carry the device's own ID and zone:
+//   0x80 read             -> 0x81 length(2) block (identifiers after the check
+//                            byte ask for those items only)
+//   0x81 length block     -> 0xA0 stored, 0xA1 refused
+//   0x9A restart          -> 0xA0
+//   0x82 factory restore  -> 0xA0
+//   0x04 pin5 pin8        -> 0x05 pin5 pin8 (the outputs now set)
+//   0x06                  -> 0x07 pin6 pin10 (the inputs)
+// Over WiFi the tool connects to a TCP server of the device; through a relay the
+// device is a client that registers with heartbeats and answers what is forwarded.
+#include "device_state.h"
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+struct NetworkDeviceState {
+    QByteArray id = "00000000000";
+    QByteArray zone = "0000";
+    quint8 outputs[2] = {0, 0};   // pins 5 and 8
+    quint8 inputs[2] = {1, 0};    // pins 6 and 10
+};
+
+// The replies to every addressed frame in one read; other bytes are ignored.
+QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, const QByteArray &bytes,
+                                 QStringList *notes = nullptr);
+
+// A8 81 id zone code 01 payload check.
+QByteArray BuildAddressedReply(const NetworkDeviceState &net, quint8 code, const QByteArray &payload);
+
+// The WiFi access point: a TCP server on 127.0.0.1.
+class WiFiDeviceServer : public QObject {
+    Q_OBJECT
+public:
+    WiFiDeviceServer(DeviceState &device, NetworkDeviceState &net, bool verbose, QObject *parent = nullptr);
+    bool listen(quint16 port, QString *error);
+    quint16 port() const { return server_.serverPort(); }
+
+private:
+    DeviceState &device_;
+    NetworkDeviceState &net_;
+    bool verbose_;
+    QTcpServer server_;
+};
+
+// The relay client: heartbeat at connect and every HeartbeatMs, reconnect after
+// RetryMs when the server is gone.
+class RelayDeviceClient : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int HeartbeatMs = 20000;
+    static constexpr int RetryMs = 1000;
+
+    RelayDeviceClient(DeviceState &device, NetworkDeviceState &net, bool verbose, QObject *parent = nullptr);
+    void start(const QString &host, quint16 port);
+
+private:
+    void heartbeat();
+    void onRead();
+
+    DeviceState &device_;
+    NetworkDeviceState &net_;
+    bool verbose_;
+    QTcpSocket socket_;
+    QTimer heart_;
+    QTimer retry_;
+    QString host_;
+    quint16 port_ = 0;
+};

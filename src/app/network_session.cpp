@@ -1,0 +1,230 @@
+#include "app/network_session.h"
+#include "app/comm_log.h"
+#include "app/text/network_texts.h"
+#include "protocol/comm_fun.h"
+#include "protocol/relay_messages.h"
+#include <QDateTime>
+
+using namespace NetworkTexts;
+
+namespace {
+const QByteArray CheckOnLine = QByteArrayLiteral("CheckOnLine?");
+const QString IndicatorGreen = QStringLiteral("#00ff00");
+}
+
+NetworkSession::NetworkSession(AppContext &ctx, QObject *parent)
+    : QObject(parent), ctx_(ctx)
+{
+    connect(&heart_, &QTimer::timeout, this, &NetworkSession::HeartbeatTick);
+    connect(&online_, &QTimer::timeout, this, &NetworkSession::OnlineCheckTick);
+
+    TcpLink &tcp = relay_.tcp();
+    connect(&tcp, &TcpLink::connected, this, [this] {
+        const Pair &server = ctx_.session.ServerNo == 1 ? ServerNo1 : ServerNo2;
+        ctx_.presenter.setStatus(1, Cn(ctx_, TcpConnectedStatus).arg(Cn(ctx_, server)));
+        CommLog(Cn(ctx_, TcpConnectedLine));
+        setConnectButtons(true);
+    });
+    connect(&tcp, &TcpLink::disconnected, this, [this] {
+        ctx_.presenter.setStatus(1, Cn(ctx_, TcpDisconnectStatus));
+        CommLog(Cn(ctx_, TcpDisconnectLine));
+        setConnectButtons(false);
+    });
+    // The link itself tries again, paced by its retry timer.
+    connect(&tcp, &TcpLink::failed, this, [this] {
+        ctx_.presenter.setStatus(1, Cn(ctx_, TcpErrorStatus));
+        CommLog(Cn(ctx_, TcpErrorLine));
+        if (comm_)
+            comm_->setEnabled(QStringLiteral("SpeedButton2"), true);
+    });
+    connect(&tcp, &TcpLink::sendFailed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, TcpSendError)); });
+    connect(&tcp, &TcpLink::received, this, &NetworkSession::RelayReceived);
+    connect(&relay_, &RelayLink::udpSendFailed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, UdpSendError)); });
+
+    connect(&wifi_, &TcpLink::connected, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, WiFiConnected)); });
+    connect(&wifi_, &TcpLink::disconnected, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, WiFiDisconnect)); });
+    connect(&wifi_, &TcpLink::failed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, WiFiError)); });
+    connect(&wifi_, &TcpLink::sendFailed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, WiFiSendError)); });
+    connect(&wifi_, &TcpLink::received, this, &NetworkSession::WiFiReceived);
+}
+
+QString NetworkSession::selectedServer() const
+{
+    return ctx_.session.ServerNo == 1 ? ctx_.session.ServerIp1 : ctx_.session.ServerIp2;
+}
+
+void NetworkSession::start()
+{
+    const Session &s = ctx_.session;
+    if (s.ConfigPath == QLatin1String("Network")) {
+        if (s.NetProtocol == QLatin1String("TCP") && !connectRelay(selectedServer(), quint16(s.TcpPort)))
+            ctx_.presenter.setStatus(2, Cn(ctx_, StartConnectError));
+    } else if (s.ConfigPath == QLatin1String("WiFi")) {
+        if (!connectWiFi(s.WiFiIp, quint16(s.WiFiPort)))
+            ctx_.presenter.setStatus(2, Cn(ctx_, WiFiStartError));
+    }
+    applyTimers();
+}
+
+void NetworkSession::applyTimers()
+{
+    Session &s = ctx_.session;
+    s.HeartPeriod = qMax(s.HeartPeriod, MinPeriodSeconds);
+    s.OnlineCheckPeriod = qMax(s.OnlineCheckPeriod, MinPeriodSeconds);
+    heart_.setInterval(s.HeartPeriod * 1000);
+    online_.setInterval(s.OnlineCheckPeriod * 1000);
+    if (s.HeartOn)
+        heart_.start();
+    else
+        heart_.stop();
+    if (s.OnlineCheckOn)
+        online_.start();
+    else
+        online_.stop();
+}
+
+void NetworkSession::syncIdentity()
+{
+    const Session &s = ctx_.session;
+    relay_.setIdentity({s.LocalId.toLatin1(), s.LocalZone.toLatin1(), s.TargetId.toLatin1(), s.RawSend});
+}
+
+void NetworkSession::logSent(const QByteArray &message)
+{
+    if (ctx_.session.ShowCodes && !message.isEmpty())
+        ctx_.presenter.log(QStringLiteral("Send:") + QString::fromLatin1(TCommFun::BytesToHex(message, true)));
+}
+
+bool NetworkSession::NetworkSend(const QString &commandWord, const QByteArray &data)
+{
+    syncIdentity();
+    const Session &s = ctx_.session;
+    if (s.NetProtocol == QLatin1String("TCP") && relay_.tcp().host().isEmpty())
+        relay_.tcp().setEndpoint(selectedServer(), quint16(s.TcpPort));
+    QByteArray message;
+    switch (relay_.NetworkSend(commandWord, data, s.NetProtocol, selectedServer(), quint16(s.UdpPort), &message)) {
+    case RelayLink::SendResult::Sent:
+        logSent(message);
+        return true;
+    case RelayLink::SendResult::TcpFailed:
+        ctx_.presenter.setStatus(2, Cn(ctx_, TcpSendError));
+        return false;
+    case RelayLink::SendResult::UdpFailed:
+        ctx_.presenter.setStatus(2, Cn(ctx_, UdpSendError));
+        return false;
+    case RelayLink::SendResult::Nothing:
+        break;
+    }
+    return false;
+}
+
+bool NetworkSession::WiFiSend(const QByteArray &frame)
+{
+    const Session &s = ctx_.session;
+    if (wifi_.host().isEmpty())
+        wifi_.setEndpoint(s.WiFiIp, quint16(s.WiFiPort));
+    if (!wifi_.WiFiSend(frame)) {
+        ctx_.presenter.setStatus(2, Cn(ctx_, WiFiSendError));
+        return false;
+    }
+    logSent(frame);
+    return true;
+}
+
+void NetworkSession::HeartbeatTick()
+{
+    const Session &s = ctx_.session;
+    if (s.NetProtocol == QLatin1String("TCP") && !relay_.tcp().isOpen() && !relay_.tcp().isConnecting()) {
+        if (relay_.tcp().host().isEmpty())
+            relay_.tcp().setEndpoint(selectedServer(), quint16(s.TcpPort));
+        relay_.tcp().open(); // the heartbeat below waits in the link's queue
+    }
+    NetworkSend(QStringLiteral("HeartData"), {});
+}
+
+void NetworkSession::OnlineCheckTick()
+{
+    NetworkSend(QStringLiteral("SendData"), CheckOnLine);
+}
+
+bool NetworkSession::connectRelay(const QString &host, quint16 port)
+{
+    relay_.tcp().close();
+    relay_.tcp().setEndpoint(host, port);
+    return relay_.tcp().open();
+}
+
+bool NetworkSession::connectWiFi(const QString &host, quint16 port)
+{
+    wifi_.close();
+    wifi_.setEndpoint(host, port);
+    return wifi_.open();
+}
+
+// Answers at the front of a read are handled one by one, so device data that
+// arrives behind an answer in the same read is not lost; what remains is device
+// data with the answers for this tool cut out.
+void NetworkSession::RelayReceived(const QByteArray &bytes)
+{
+    markTraffic();
+    const Session &s = ctx_.session;
+    const QByteArray localId = s.LocalId.toLatin1();
+    QByteArray data = bytes;
+    bool answered = false;
+    while (!data.isEmpty()) {
+        const RelayAnswer a = ClassifyRelayMessage(data, localId, s.LocalZone.toLatin1());
+        if (a.kind == RelayAnswer::DeviceData)
+            break;
+        answered = true;
+        if (a.kind == RelayAnswer::Heartbeat) {
+            ctx_.presenter.setStatus(2, Cn(ctx_, HeartAnswer));
+            emit heartbeatAnswered();
+        } else {
+            ShowOnlineState(a.deviceId, a.online);
+            ctx_.presenter.setStatus(2, Cn(ctx_, OnlineAnswer));
+        }
+        data.remove(0, RelayAnswerSize);
+    }
+    if (data.isEmpty())
+        return;
+    data = StripRelayAnswers(data, localId);
+    if (!answered)
+        ctx_.presenter.setStatus(2, Cn(ctx_, DeviceData));
+    if (!data.isEmpty())
+        emit replyReceived(data);
+}
+
+void NetworkSession::WiFiReceived(const QByteArray &bytes)
+{
+    emit replyReceived(bytes);
+}
+
+void NetworkSession::markTraffic()
+{
+    if (!comm_)
+        return;
+    comm_->setText(QStringLiteral("Shape1"), IndicatorGreen);
+    comm_->setText(QStringLiteral("Edit1"), QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+}
+
+void NetworkSession::CommLog(const QString &line)
+{
+    if (!comm_)
+        return;
+    AppendCommLog(*comm_, line);
+}
+
+void NetworkSession::ShowOnlineState(const QByteArray &id, bool online)
+{
+    const QString now = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    CommLog(now + QLatin1Char(':') + QString::fromLatin1(id) + Cn(ctx_, online ? Online : Offline));
+    emit onlineStateShown(id, online);
+}
+
+void NetworkSession::setConnectButtons(bool connected)
+{
+    if (!comm_)
+        return;
+    comm_->setEnabled(QStringLiteral("SpeedButton2"), !connected);
+    comm_->setEnabled(QStringLiteral("SpeedButton5"), connected);
+}

@@ -1,0 +1,101 @@
+#include "cli/file_commands.h"
+#include "app/parameter_file_commands.h"
+#include "app/read_operation.h"
+#include "cli/cli_session.h"
+#include "cli/exit_codes.h"
+#include "cli/set_command.h"
+#include "files/parameter_file.h"
+#include "platform/profile_file.h"
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+constexpr int SetAll = 99;
+
+// A protocol of the network list and the section whose pages it uses.
+struct ProtocolPages {
+    int protocolIndex;
+    const char *section;
+};
+const ProtocolPages ProtocolSections[] = {
+    {2, "MQTTParameters"},
+    {3, "HTTPParameters"},
+};
+
+bool hasSection(const ProfileFile &file, const QString &section)
+{
+    return file.sections().contains(section, Qt::CaseInsensitive);
+}
+
+bool refuseSmsModem(const CliOptions &options)
+{
+    if (!options.smsModem)
+        return false;
+    PrintError(QStringLiteral("dtuctl: %1 works on the DTU pages; it does not go with --sms-modem").arg(options.command));
+    return true;
+}
+} // namespace
+
+QList<int> LoadPageSelectors(const ProfileFile &file, const Form &loaded)
+{
+    QList<int> selectors{SetAll};
+    const int protocol = loaded.index(QStringLiteral("ComboBox6"));
+    for (const ProtocolPages &p : ProtocolSections) {
+        if (protocol != p.protocolIndex || !hasSection(file, QLatin1String(p.section)))
+            continue;
+        QStringList controls, unwritten;
+        for (const FileKey &k : KeysOf(FileCommand::Load))
+            if (qstrcmp(k.section, p.section) == 0)
+                controls << QLatin1String(k.control);
+        selectors += PageSelectorsOf(controls, &unwritten);
+    }
+    return selectors;
+}
+
+int RunSave(const CliOptions &options)
+{
+    if (refuseSmsModem(options))
+        return ExitCode::InvalidInput;
+    const QString path = WithIniExtension(options.file);
+    CliSession cli(options);
+    ReadOperation read(cli.ctx, cli.link);
+    cli.attach(read);
+    QObject::connect(&cli.dispatcher, &ReplyDispatcher::parametersRead, [&](bool) {
+        if (!SaveParametersToFile(cli.ctx, path)) {
+            cli.finish(ExitCode::InvalidInput);
+            return;
+        }
+        std::fputs((path + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        cli.finish(ExitCode::Done);
+    });
+    QObject::connect(&cli.link, &SerialLink::portLost, [&] { cli.finish(ExitCode::LinkFailure); });
+
+    if (!cli.openLink() || !read.start())
+        return ExitCode::LinkFailure;
+    return cli.run(options.timeoutMs);
+}
+
+int RunLoad(const CliOptions &options)
+{
+    if (refuseSmsModem(options))
+        return ExitCode::InvalidInput;
+    // A production line must not write defaults into a device because of a typing slip.
+    const QFileInfo info(options.file);
+    if (!info.isFile() || !info.isReadable()) {
+        PrintError(QStringLiteral("dtuctl: cannot read the parameter file %1").arg(options.file));
+        return ExitCode::InvalidInput;
+    }
+    const ProfileFile file(options.file);
+    for (const QString &section : ParameterFile::Sections().mid(0, 3))
+        if (!hasSection(file, section)) {
+            PrintError(QStringLiteral("dtuctl: %1 is not a parameter file: it has no [%2] section")
+                           .arg(options.file, section));
+            return ExitCode::InvalidInput;
+        }
+    CliSession cli(options);
+    return ReadThenWritePages(cli, [&]() -> std::optional<QList<int>> {
+        LoadParametersFromFile(cli.ctx, options.file);
+        return LoadPageSelectors(file, cli.form);
+    }, options.timeoutMs);
+}

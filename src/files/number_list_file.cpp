@@ -1,0 +1,55 @@
+#include "files/number_list_file.h"
+#include "platform/text_codec.h"
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace NumberListFile {
+
+QString PathIn(const QString &dir)
+{
+    return QDir(dir.isEmpty() ? QDir::currentPath() : dir).filePath(QString::fromLatin1(FileName));
+}
+
+QStringList ReadLines(const QString &path, bool *exists)
+{
+    QFile file(path);
+    const bool ok = file.open(QIODevice::ReadOnly);
+    if (exists)
+        *exists = ok;
+    if (!ok)
+        return {};
+    QString text = TextCodec::decodeFileText(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A final line break ends the last line; it does not start another.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList Numbers(const QStringList &lines)
+{
+    QStringList numbers;
+    for (const QString &line : lines) {
+        const QString number = line.trimmed();
+        if (!number.isEmpty())
+            numbers.append(number);
+    }
+    return numbers;
+}
+
+bool Write(const QString &path, const QStringList &lines, QString *error)
+{
+    QSaveFile file(path);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+}

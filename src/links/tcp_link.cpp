@@ -1,0 +1,104 @@
+#include "links/tcp_link.h"
+#include <utility>
+
+TcpLink::TcpLink(QObject *parent) : QObject(parent)
+{
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] { open(); });
+    connect(&socket_, &QTcpSocket::connected, this, &TcpLink::onConnected);
+    connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpLink::onError);
+    connect(&socket_, &QTcpSocket::disconnected, this, &TcpLink::onDisconnected);
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray bytes = socket_.readAll();
+        if (!bytes.isEmpty())
+            emit received(bytes);
+    });
+}
+
+void TcpLink::setEndpoint(const QString &host, quint16 port)
+{
+    host_ = host;
+    port_ = port;
+}
+
+bool TcpLink::open()
+{
+    retry_.stop();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) {
+        closing_ = true;
+        socket_.abort();
+        closing_ = false;
+    }
+    if (host_.isEmpty() || port_ == 0)
+        return false;
+    socket_.connectToHost(host_, port_);
+    return true;
+}
+
+void TcpLink::close()
+{
+    retry_.stop();
+    queue_.clear();
+    if (socket_.state() == QAbstractSocket::UnconnectedState)
+        return;
+    closing_ = false; // a user's close is reported as a disconnect
+    socket_.disconnectFromHost();
+    if (socket_.state() != QAbstractSocket::UnconnectedState)
+        socket_.abort();
+}
+
+bool TcpLink::isOpen() const
+{
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpLink::isConnecting() const
+{
+    const auto s = socket_.state();
+    return s == QAbstractSocket::HostLookupState || s == QAbstractSocket::ConnectingState;
+}
+
+bool TcpLink::send(const QByteArray &bytes)
+{
+    if (isOpen())
+        return socket_.write(bytes) == bytes.size();
+    if (!isConnecting() && !open())
+        return false;
+    queue_.append(bytes);
+    return true;
+}
+
+void TcpLink::onConnected()
+{
+    const QList<QByteArray> queued = std::exchange(queue_, {});
+    emit connected();
+    for (const QByteArray &bytes : queued)
+        socket_.write(bytes);
+}
+
+void TcpLink::onError()
+{
+    if (closing_)
+        return;
+    const QString reason = socket_.errorString();
+    const int lost = int(queue_.size());
+    queue_.clear();
+    if (socket_.error() == QAbstractSocket::RemoteHostClosedError)
+        return; // the disconnect reports it
+    closing_ = true;
+    socket_.abort();
+    closing_ = false;
+    emit failed(reason);
+    if (lost > 0)
+        emit sendFailed(lost);
+    if (retryPaceMs_ > 0)
+        retry_.start(retryPaceMs_);
+}
+
+void TcpLink::onDisconnected()
+{
+    if (closing_)
+        return;
+    queue_.clear();
+    emit disconnected();
+}

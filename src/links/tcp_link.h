@@ -1,0 +1,68 @@
+#pragma once
+// A non-blocking TCP client for the network paths: open() starts a connection and
+// returns at once; its outcome arrives as connected() or failed(). send() writes
+// at once on an open socket; on a closed one it starts the connection and keeps the
+// bytes until connected() (or reports them lost by sendFailed() when the
+// connection fails). With a retry pace set, a failed connection is tried again
+// after that many milliseconds, so a dead server is retried without spinning.
+//
+//   TcpLink link;
+//   link.setRetryPaceMs(1000);                 // the relay link retries, WiFi does not
+//   link.setEndpoint(host, port);
+//   link.open();
+//   connect(&link, &TcpLink::received, ...);   // each read event is one unit
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+class TcpLink : public QObject {
+    Q_OBJECT
+public:
+    explicit TcpLink(QObject *parent = nullptr);
+
+    void setEndpoint(const QString &host, quint16 port);
+    QString host() const { return host_; }
+    quint16 port() const { return port_; }
+
+    // 0 = no retry after an error.
+    void setRetryPaceMs(int ms) { retryPaceMs_ = ms; }
+    int retryPaceMs() const { return retryPaceMs_; }
+
+    // Starts connecting to the endpoint (closing what was open); false when there
+    // is no host or port to connect to.
+    bool open();
+    // Closes the socket, drops queued bytes and stops a pending retry.
+    void close();
+    bool isOpen() const;
+    bool isConnecting() const;
+
+    // Writes bytes on an open socket; otherwise starts connecting and queues them.
+    // False only when nothing can be sent: no endpoint, or the write failed.
+    bool send(const QByteArray &bytes);
+
+    int queuedCount() const { return int(queue_.size()); }
+
+signals:
+    void connected();
+    void disconnected();
+    // A connection attempt or an open connection failed; the socket is closed.
+    void failed(const QString &reason);
+    // Bytes queued by send() that could not go out because the connection failed.
+    void sendFailed(int lostMessages);
+    void received(const QByteArray &bytes);
+
+private:
+    void onConnected();
+    void onError();
+    void onDisconnected();
+
+    QTcpSocket socket_;
+    QTimer retry_;
+    QString host_;
+    quint16 port_ = 0;
+    int retryPaceMs_ = 0;
+    QList<QByteArray> queue_;
+    bool closing_ = false;
+};

@@ -1,0 +1,340 @@
+// The relay and WiFi links against loopback servers of the test's own: the
+// non-blocking connect with its send queue, the paced reconnect, the relay
+// messages as they reach the server, and the read path (answers, stripping).
+#include "app/comm_log.h"
+#include "app/network_session.h"
+#include "links/tcp_link.h"
+#include "protocol/comm_fun.h"
+#include "protocol/relay_messages.h"
+#include "recording_presenter.h"
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+namespace {
+QByteArray bytes(const char *hex) { return TCommFun::HexToBytes(QByteArray(hex)); }
+
+// A loopback server that keeps its first connection and what arrives on it.
+struct Server {
+    QTcpServer server;
+    QTcpSocket *peer = nullptr;
+    QByteArray got;
+    int connections = 0;
+
+    Server()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                ++connections;
+                if (!peer) {
+                    peer = s;
+                    QObject::connect(s, &QTcpSocket::readyRead, [this, s] { got += s->readAll(); });
+                }
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+    bool waitFor(int size, int ms = 3000)
+    {
+        return QTest::qWaitFor([&] { return got.size() >= size; }, ms);
+    }
+};
+
+// A port on which nobody listens.
+quint16 deadPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+QByteArray answer(const QByteArray &id, const QByteArray &zone, quint8 kind, quint8 state)
+{
+    QByteArray a = QByteArray("\xA8\x80", 2) + id + zone;
+    a.append(char(kind)).append(char(state));
+    return a.append(TCommFun::SumCheckByte(a));
+}
+
+struct Tool {
+    Session session;
+    MemoryForm form;
+    MemoryForm comm; // the communication window
+    RecordingPresenter presenter;
+    AppContext ctx{session, form, presenter};
+    NetworkSession net{ctx};
+
+    Tool()
+    {
+        session.UiLanguage = QStringLiteral("EN");
+        session.ConfigPath = QStringLiteral("Network");
+        session.LocalId = QStringLiteral("13800000001");
+        session.LocalZone = QStringLiteral("0571");
+        session.TargetId = QStringLiteral("05597955001");
+        session.ServerIp1 = QStringLiteral("127.0.0.1");
+        net.setCommForm(&comm);
+    }
+};
+} // namespace
+
+class TestNetworkLinks : public QObject {
+    Q_OBJECT
+private slots:
+    void sendOnClosedLinkGoesOutOnConnect();
+    void sendWithoutEndpointFails();
+    void deadServerIsRetriedAtThePace();
+    void relayMessagesOnTheWire_data();
+    void relayMessagesOnTheWire();
+    void udpSendsADatagram();
+    void relayEventsShowTheirTexts();
+    void readPath_data();
+    void readPath();
+    void onlineStateLine_data();
+    void onlineStateLine();
+    void commLogIsEmptiedPastHundredLines();
+    void periodsBelowFiveSecondsAreRaised();
+    void wifiFramesGoOutAsTheyAre();
+};
+
+void TestNetworkLinks::sendOnClosedLinkGoesOutOnConnect()
+{
+    Server server;
+    TcpLink link;
+    link.setEndpoint(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(!link.isOpen());
+    QVERIFY(link.send("first"));
+    QVERIFY(link.send("second"));
+    QCOMPARE(link.queuedCount(), 2);
+    QVERIFY(server.waitFor(11));
+    QCOMPARE(server.got, QByteArray("firstsecond"));
+    QVERIFY(link.isOpen());
+    QVERIFY(link.send("third"));
+    QVERIFY(server.waitFor(16));
+}
+
+void TestNetworkLinks::sendWithoutEndpointFails()
+{
+    TcpLink link;
+    QVERIFY(!link.send("x"));
+    link.setEndpoint(QString(), 5000);
+    QVERIFY(!link.open());
+}
+
+// A refused connection reports the lost send, and the next attempt waits for the
+// pace instead of spinning.
+void TestNetworkLinks::deadServerIsRetriedAtThePace()
+{
+    TcpLink link;
+    link.setRetryPaceMs(300);
+    link.setEndpoint(QStringLiteral("127.0.0.1"), deadPort());
+    QSignalSpy failed(&link, &TcpLink::failed);
+    QSignalSpy lost(&link, &TcpLink::sendFailed);
+    QVERIFY(link.send("hello"));
+    QVERIFY(failed.wait(3000));
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(lost.first().first().toInt(), 1);
+    QTest::qWait(1000);
+    // About one attempt per 300 ms; without a pace there would be thousands.
+    QVERIFY2(failed.size() >= 2 && failed.size() <= 6, qPrintable(QString::number(failed.size())));
+    link.close();
+    const int after = int(failed.size());
+    QTest::qWait(700);
+    QCOMPARE(int(failed.size()), after);
+}
+
+void TestNetworkLinks::relayMessagesOnTheWire_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("rawSend");
+    QTest::addColumn<QByteArray>("expected");
+
+    // A8 80, 15 ASCII digits, 02 00, the sum of those 19 bytes.
+    QByteArray heart = bytes("A880") + "138000000010571" + bytes("0200");
+    heart.append(TCommFun::SumCheckByte(heart));
+    QTest::newRow("heartbeat, 20 bytes") << "HeartData" << QByteArray() << 0 << heart;
+
+    QByteArray header = bytes("A883") + "13800000001" + bytes("00000001") + "05597955001";
+    header.append(TCommFun::SumCheckByte(header));
+    QTest::newRow("online check wrapped") << "SendData" << QByteArray("CheckOnLine?") << 0 << header + "CheckOnLine?";
+    QTest::newRow("online check, raw send: 12 bytes") << "SendData" << QByteArray("CheckOnLine?") << 1 << QByteArray("CheckOnLine?");
+}
+
+void TestNetworkLinks::relayMessagesOnTheWire()
+{
+    QFETCH(QString, word);
+    QFETCH(QByteArray, data);
+    QFETCH(int, rawSend);
+    QFETCH(QByteArray, expected);
+    Server server;
+    Tool tool;
+    tool.session.TcpPort = server.port();
+    tool.session.RawSend = rawSend;
+    tool.session.ShowCodes = true;
+    if (word == QLatin1String("HeartData"))
+        tool.net.HeartbeatTick(); // opens the closed link first
+    else
+        QVERIFY(tool.net.NetworkSend(word, data));
+    QVERIFY(server.waitFor(int(expected.size())));
+    QCOMPARE(server.got, expected);
+    QCOMPARE(tool.presenter.logLines.value(0), QStringLiteral("Send:") + QString::fromLatin1(TCommFun::BytesToHex(expected, true)));
+}
+
+void TestNetworkLinks::udpSendsADatagram()
+{
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
+    Tool tool;
+    tool.session.NetProtocol = QStringLiteral("UDP");
+    tool.session.UdpPort = receiver.localPort();
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("HeartData"), {}));
+    QVERIFY(QTest::qWaitFor([&] { return receiver.hasPendingDatagrams(); }, 3000));
+    QCOMPARE(receiver.receiveDatagram().data(), BuildHeartData("13800000001", "0571"));
+    // An empty host sends nothing.
+    tool.session.ServerIp1.clear();
+    QVERIFY(!tool.net.NetworkSend(QStringLiteral("HeartData"), {}));
+}
+
+void TestNetworkLinks::relayEventsShowTheirTexts()
+{
+    Server server;
+    Tool tool;
+    tool.session.TcpPort = server.port();
+    tool.net.start();
+    QVERIFY(QTest::qWaitFor([&] { return tool.net.relayOpen(); }, 3000));
+    QCOMPARE(tool.presenter.status(1), QStringLiteral("TCP Connected Successfully!(Server No.1)"));
+    QCOMPARE(tool.comm.text("Memo1"), QStringLiteral("TCP Connected Successfully!"));
+    QVERIFY(!tool.comm.enabled("SpeedButton2"));
+    QVERIFY(tool.comm.enabled("SpeedButton5"));
+    QVERIFY(QTest::qWaitFor([&] { return server.peer != nullptr; }, 3000));
+    server.peer->disconnectFromHost();
+    QVERIFY(QTest::qWaitFor([&] { return !tool.net.relayOpen(); }, 3000));
+    QCOMPARE(tool.presenter.status(1), QStringLiteral("TCP disconnect! "));
+    QVERIFY(tool.comm.text("Memo1").endsWith(QStringLiteral("\nTCP disconnect!")));
+    QVERIFY(tool.comm.enabled("SpeedButton2"));
+
+    // A dead server: the error texts, and the link keeps trying on its own.
+    Tool dead;
+    dead.session.TcpPort = deadPort();
+    dead.net.relay().tcp().setRetryPaceMs(200);
+    dead.net.start();
+    QVERIFY(QTest::qWaitFor([&] { return dead.presenter.status(1) == QStringLiteral("Connect Error! "); }, 3000));
+    QCOMPARE(dead.comm.text("Memo1").split('\n').first(), QStringLiteral("TCP Connect Error!"));
+    QVERIFY(QTest::qWaitFor([&] { return dead.comm.text("Memo1").count('\n') >= 1; }, 3000));
+}
+
+void TestNetworkLinks::readPath_data()
+{
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<QByteArray>("dispatched"); // "" = nothing reaches the dispatcher
+    QTest::addColumn<QString>("status");
+
+    const QByteArray mine = answer("13800000001", "0571", 0x03, 0x00);
+    const QByteArray reply = bytes("A8810559795500100000A001") ;
+    QTest::newRow("heartbeat answer") << mine << QByteArray() << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("online-check answer") << answer("05597955001", "FFFF", 0x05, 0x01) << QByteArray()
+                                         << "Recieved Checkonline answer from network(TCP)!";
+    const QByteArray other = answer("13800000002", "0571", 0x03, 0x00);
+    QTest::newRow("answer for another ID is device data, left whole") << other << other << "Recieved data from network(TCP)!";
+    QTest::newRow("two answers after a reply are cut out") << reply + mine + mine << reply << "Recieved data from network(TCP)!";
+    QTest::newRow("another ID's block stops the cutting") << reply + other + mine << reply + other + mine
+                                                          << "Recieved data from network(TCP)!";
+    // Both in one read: the answer is handled and the reply behind it still dispatched.
+    QTest::newRow("answer then reply in one read") << mine + reply << reply << "Recieved Heartbeat answer from network(TCP)!";
+}
+
+void TestNetworkLinks::readPath()
+{
+    QFETCH(QByteArray, received);
+    QFETCH(QByteArray, dispatched);
+    QFETCH(QString, status);
+    Tool tool;
+    QSignalSpy replies(&tool.net, &NetworkSession::replyReceived);
+    tool.net.RelayReceived(received);
+    QCOMPARE(tool.presenter.status(2), status);
+    QCOMPARE(replies.size(), dispatched.isEmpty() ? 0 : 1);
+    if (!dispatched.isEmpty())
+        QCOMPARE(replies.first().first().toByteArray(), dispatched);
+    QCOMPARE(tool.comm.text("Shape1"), QStringLiteral("#00ff00"));
+    QVERIFY(!tool.comm.text("Edit1").isEmpty());
+}
+
+void TestNetworkLinks::onlineStateLine_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("00 offline") << "EN" << 0x00 << "05597955001:Offline";
+    QTest::newRow("07 online") << "EN" << 0x07 << "05597955001:Online";
+    QTest::newRow("Chinese online") << "CN" << 0x01 << "05597955001:在线";
+}
+
+void TestNetworkLinks::onlineStateLine()
+{
+    QFETCH(QString, language);
+    QFETCH(int, state);
+    QFETCH(QString, suffix);
+    Tool tool;
+    tool.session.UiLanguage = language;
+    tool.net.RelayReceived(answer("05597955001", "FFFF", 0x05, quint8(state)));
+    QVERIFY2(tool.comm.text("Memo1").endsWith(QLatin1Char(':') + suffix), qPrintable(tool.comm.text("Memo1")));
+}
+
+void TestNetworkLinks::commLogIsEmptiedPastHundredLines()
+{
+    MemoryForm comm;
+    for (int i = 0; i < 101; ++i)
+        AppendCommLog(comm, QString::number(i));
+    QCOMPARE(CommLogLineCount(comm), 101);
+    AppendCommLog(comm, QStringLiteral("next"));
+    QCOMPARE(comm.text("Memo1"), QStringLiteral("next"));
+}
+
+void TestNetworkLinks::periodsBelowFiveSecondsAreRaised()
+{
+    Tool tool;
+    tool.session.HeartOn = true;
+    tool.session.HeartPeriod = 3;
+    tool.session.OnlineCheckOn = false;
+    tool.session.OnlineCheckPeriod = 40;
+    tool.net.applyTimers();
+    QCOMPARE(tool.net.heartbeatTimer().interval(), 5000);
+    QVERIFY(tool.net.heartbeatTimer().isActive());
+    QCOMPARE(tool.session.HeartPeriod, 5);
+    QCOMPARE(tool.net.onlineCheckTimer().interval(), 40000);
+    QVERIFY(!tool.net.onlineCheckTimer().isActive());
+}
+
+void TestNetworkLinks::wifiFramesGoOutAsTheyAre()
+{
+    Server server;
+    Tool tool;
+    tool.session.ConfigPath = QStringLiteral("WiFi");
+    tool.session.WiFiIp = QStringLiteral("127.0.0.1");
+    tool.session.WiFiPort = server.port();
+    tool.net.start();
+    QVERIFY(QTest::qWaitFor([&] { return tool.presenter.status(2) == QStringLiteral("WiFi TCP cocket Connected Successfully!"); }, 3000));
+    const QByteArray frame = bytes("A8810559795500100000800190");
+    QVERIFY(tool.net.WiFiSend(frame));
+    QVERIFY(server.waitFor(int(frame.size())));
+    QCOMPARE(server.got, frame);
+    // Everything received on WiFi is device data, relay-answer look-alikes included.
+    QSignalSpy replies(&tool.net, &NetworkSession::replyReceived);
+    const QByteArray look = answer("13800000001", "0571", 0x03, 0x00);
+    server.peer->write(look);
+    QVERIFY(replies.wait(3000));
+    QCOMPARE(replies.first().first().toByteArray(), look);
+
+    Tool dead;
+    dead.session.ConfigPath = QStringLiteral("WiFi");
+    dead.session.WiFiIp = QStringLiteral("127.0.0.1");
+    dead.session.WiFiPort = deadPort();
+    QVERIFY(dead.net.WiFiSend(frame));
+    QVERIFY(QTest::qWaitFor([&] { return dead.presenter.status(2) == QStringLiteral("Send Error!"); }, 3000));
+}
+
+QTEST_GUILESS_MAIN(TestNetworkLinks)
+#include "test_network_links.moc"
