@@ -9,6 +9,7 @@
 #include "protocol/comm_fun.h"
 #include "pty_pair.h"
 #include "recording_presenter.h"
+#include "program_run.h"
 #include "sim_process.h"
 #include <QProcess>
 #include <QSignalSpy>
@@ -70,25 +71,6 @@ QStringList snapshot(const Form &form)
     return lines;
 }
 
-struct Run {
-    int exitCode = -1;
-    QByteArray err;
-};
-
-Run dtuctl(const QStringList &arguments)
-{
-    Run r;
-    QProcess p;
-    p.start(SimProcess::Program(QStringLiteral("dtuctl")), arguments);
-    if (!p.waitForStarted(5000) || !p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = p.readAllStandardError();
-    return r;
-}
 } // namespace
 
 class TestDeviceE2e : public QObject {
@@ -225,12 +207,12 @@ void TestDeviceE2e::dtuctlExitCodes()
     QFETCH(int, exitCode);
     SimProcess sim(simArguments);
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl(QStringList{"--port", sim.path(), "--timeout", "3"} + arguments);
+    const ProgramRun r = dtuctl(QStringList{"--port", sim.path(), "--timeout", "3"} + arguments);
     QVERIFY2(r.exitCode == exitCode, r.err.constData());
     if (exitCode == 3)
         QVERIFY(!r.err.isEmpty());
 
-    const Run lost = dtuctl(QStringList{"--port", "/nonexistent/dtu-tty", "--timeout", "1"} + arguments);
+    const ProgramRun lost = dtuctl(QStringList{"--port", "/nonexistent/dtu-tty", "--timeout", "1"} + arguments);
     QCOMPARE(lost.exitCode, exitCode == 0 ? 4 : exitCode);
 }
 
@@ -238,7 +220,7 @@ void TestDeviceE2e::dtuctlWrongPasswordSendsNothing()
 {
     SimProcess sim({QStringLiteral("--verbose")});
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl({"--port", sim.path(), "--timeout", "2", "factory", "--password", "vovivoro"});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "--timeout", "2", "factory", "--password", "vovivoro"});
     QCOMPARE(r.exitCode, 3);
     QVERIFY(r.err.contains("wrong password"));
     QTest::qWait(200);

@@ -2,34 +2,13 @@
 #include "pages/page_controls.h"
 #include "protocol/comm_fun.h"
 #include "pty_pair.h"
+#include "program_run.h"
 #include "sim_process.h"
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run dtuctl(const QStringList &arguments)
-{
-    Run r;
-    QProcess p;
-    p.start(SimProcess::Program(QStringLiteral("dtuctl")), arguments);
-    if (!p.waitForStarted(5000) || !p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
 // "Name" of every field the pages of tabs hold, in the pages' order.
 QStringList fieldNames(const QStringList &tabs)
 {
@@ -96,7 +75,7 @@ void TestDtuctl::searchFinds()
     QFETCH(QStringList, options);
     SimProcess sim(simArguments);
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl(QStringList{"--port", sim.path()} + options + QStringList{"search"});
+    const ProgramRun r = dtuctl(QStringList{"--port", sim.path()} + options + QStringList{"search"});
     QCOMPARE(r.exitCode, 0);
     QTEST(r.out, "out");
     QCOMPARE(r.err, QByteArray());
@@ -106,7 +85,7 @@ void TestDtuctl::noAnswerInTime()
 {
     SimProcess sim({"--sms-modem"}); // does not answer a DTU search
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl({"--port", sim.path(), "--timeout", "1.5", "search"});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "--timeout", "1.5", "search"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
     QVERIFY(r.err.contains("no answer within 1.5 s"));
@@ -131,7 +110,7 @@ void TestDtuctl::invalidInput()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, says);
-    const Run r = dtuctl(arguments);
+    const ProgramRun r = dtuctl(arguments);
     QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains(says), r.err.constData());
     QVERIFY(r.out.isEmpty());
@@ -139,7 +118,7 @@ void TestDtuctl::invalidInput()
 
 void TestDtuctl::linkFailure()
 {
-    const Run r = dtuctl({"--port", "/dev/no-such-tty", "--timeout", "5", "search"});
+    const ProgramRun r = dtuctl({"--port", "/dev/no-such-tty", "--timeout", "5", "search"});
     QCOMPARE(r.exitCode, 4);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("Open the COM port fail or the COM port be used or not exist!"), r.err.constData());
@@ -147,12 +126,12 @@ void TestDtuctl::linkFailure()
 
 void TestDtuctl::helpAndVersion()
 {
-    const Run help = dtuctl({"--help"});
+    const ProgramRun help = dtuctl({"--help"});
     QCOMPARE(help.exitCode, 0);
     for (const char *line : {"0  done", "1  no answer in time", "2  refused by the device", "3  invalid input",
                              "4  link failure", "search", "read", "--port", "--timeout"})
         QVERIFY2(help.out.contains(line), line);
-    const Run version = dtuctl({"--version"});
+    const ProgramRun version = dtuctl({"--version"});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("dtuctl " DTU_VERSION "\n"));
 }
@@ -184,7 +163,7 @@ void TestDtuctl::readPrintsTheFields()
     const QStringList type = smsModem ? QStringList{"--sms-modem"} : QStringList{};
     SimProcess sim(type);
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl(QStringList{"--port", sim.path()} + type + QStringList{"read"});
+    const ProgramRun r = dtuctl(QStringList{"--port", sim.path()} + type + QStringList{"read"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QByteArray());
     QVERIFY(r.out.endsWith('\n'));
@@ -203,7 +182,7 @@ void TestDtuctl::readKeepsEachFieldOnOneLine()
     items.close();
     SimProcess sim({"--items", items.fileName()});
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl({"--port", sim.path(), "read"});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "read"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains("\nMemo3=a\\r\\nb\\\\c\\x01d\n"), r.out.constData());
     QVERIFY2(r.out.contains("\nEdit97=中\n"), r.out.constData()); // GBK in, UTF-8 out
@@ -213,7 +192,7 @@ void TestDtuctl::readNoAnswerInTime()
 {
     PtyPair silent;
     QVERIFY(silent.isValid());
-    const Run r = dtuctl({"--port", silent.path(), "--timeout", "1", "read"});
+    const ProgramRun r = dtuctl({"--port", silent.path(), "--timeout", "1", "read"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("no answer within 1 s"), r.err.constData());
@@ -222,7 +201,7 @@ void TestDtuctl::readNoAnswerInTime()
 
 void TestDtuctl::readLinkFailure()
 {
-    const Run r = dtuctl({"--port", "/dev/no-such-tty", "--timeout", "5", "read"});
+    const ProgramRun r = dtuctl({"--port", "/dev/no-such-tty", "--timeout", "5", "read"});
     QCOMPARE(r.exitCode, 4);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("Open the COM port fail or the COM port be used or not exist!"), r.err.constData());

@@ -1,5 +1,6 @@
 // dtuctl save and load on a production line: parameter files against dtu-sim.
 #include "platform/profile_file.h"
+#include "program_run.h"
 #include "sim_process.h"
 #include <QFile>
 #include <QProcess>
@@ -7,32 +8,10 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run dtuctl(const QStringList &arguments)
-{
-    Run r;
-    QProcess p;
-    p.start(SimProcess::Program(QStringLiteral("dtuctl")), arguments);
-    if (!p.waitForStarted(5000) || !p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
 // The "Name=value" lines a read of the device prints.
 QList<QByteArray> readDevice(const SimProcess &sim)
 {
-    const Run r = dtuctl({"--port", sim.path(), "read"});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "read"});
     return r.exitCode == 0 ? r.out.split('\n') : QList<QByteArray>{};
 }
 
@@ -45,7 +24,7 @@ QByteArray readAll(const QString &path)
 // The device's own set saved into dir/name.
 QString savedFile(const SimProcess &sim, const QTemporaryDir &dir, const QString &name)
 {
-    const Run r = dtuctl({"--port", sim.path(), "save", dir.filePath(name)});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "save", dir.filePath(name)});
     return r.exitCode == 0 ? QString::fromUtf8(r.out).trimmed() : QString();
 }
 
@@ -119,7 +98,7 @@ void TestDtuctlFiles::loadWritesTheFile()
     QVERIFY(edit(path, {{"LocalParameters", "GPRSID", "05597955777"}, {"APNParameters", "APN", "internet"},
                         {"APNParameters", "NetworkProtocol", protocol}, {"COMParameters", "BaudRate", "5"},
                         {"MQTTParameters", "SubscribeTopic", "site/up"}, {"MQTTParameters", "Password", "pw2"}}));
-    const Run r = dtuctl({"--port", sim.path(), "load", path});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "load", path});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray());
     const QList<QByteArray> lines = readDevice(sim);
@@ -151,7 +130,7 @@ void TestDtuctlFiles::loadRefusesFiles()
     }
     SimProcess sim({"--verbose"});
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl({"--port", sim.path(), "load", path});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "load", path});
     QCOMPARE(r.exitCode, 3);
     QFETCH(QByteArray, says);
     QVERIFY2(r.err.contains(says), r.err.constData());
@@ -167,7 +146,7 @@ void TestDtuctlFiles::loadStopsAtAFailedCheck()
     QTemporaryDir dir;
     const QString path = savedFile(sim, dir, "site1.ini");
     QVERIFY(edit(path, {{"LocalParameters", "GPRSID", "05597955777"}, {"APNParameters", "APN", ""}}));
-    const Run r = dtuctl({"--port", sim.path(), "load", path});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "load", path});
     QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains("APN can not be null!"), r.err.constData());
     const QList<QByteArray> lines = readDevice(sim);
@@ -188,7 +167,7 @@ void TestDtuctlFiles::saveIntoReadOnlyFile()
         f.write(old);
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const Run r = dtuctl({"--port", sim.path(), "save", path});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "save", path});
     QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains("Unable to write to " + path.toUtf8()), r.err.constData());
     QVERIFY(r.out.isEmpty());
@@ -210,7 +189,7 @@ void TestDtuctlFiles::arguments_data()
 void TestDtuctlFiles::arguments()
 {
     QFETCH(QStringList, arguments);
-    const Run r = dtuctl(arguments);
+    const ProgramRun r = dtuctl(arguments);
     QCOMPARE(r.exitCode, 3);
     QFETCH(QByteArray, says);
     QVERIFY2(r.err.contains(says), r.err.constData());

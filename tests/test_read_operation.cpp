@@ -17,6 +17,7 @@
 #include "protocol/read_reply.h"
 #include "pty_pair.h"
 #include "recording_presenter.h"
+#include "program_run.h"
 #include "sim_process.h"
 #include <QMap>
 #include <QProcess>
@@ -50,27 +51,7 @@ struct Tool {
     }
 };
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run simRun(const QStringList &arguments)
-{
-    Run r;
-    QProcess p;
-    p.start(SimProcess::Program(QStringLiteral("dtu-sim")), arguments);
-    if (!p.waitForStarted(5000) || !p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+ProgramRun simRun(const QStringList &arguments) { return RunProgram(QStringLiteral("dtu-sim"), arguments, 10000); }
 
 // The block the sim holds, from its --print-items.
 QByteArray simBlock(const QStringList &arguments = {})
@@ -430,14 +411,14 @@ void TestReadOperation::simRefusesBadItemsFiles()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, says);
     QTemporaryFile file;
-    const Run r = simRun({"--items", itemsFile(file, text), "--print-items"});
+    const ProgramRun r = simRun({"--items", itemsFile(file, text), "--print-items"});
     QCOMPARE(r.exitCode, exitCode);
     if (exitCode == 0)
         QCOMPARE(r.out, says);
     else
         QVERIFY2(r.err.contains(says), r.err.constData());
 
-    const Run missing = simRun({"--items", "/no/such/items.hex"});
+    const ProgramRun missing = simRun({"--items", "/no/such/items.hex"});
     QCOMPARE(missing.exitCode, 3);
     QVERIFY(missing.err.contains("cannot read /no/such/items.hex"));
 }

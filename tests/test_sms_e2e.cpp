@@ -4,6 +4,7 @@
 #include "app/reply_dispatcher.h"
 #include "links/serial_link.h"
 #include "recording_presenter.h"
+#include "program_run.h"
 #include "sim_process.h"
 #include "tools/sms_sending.h"
 #include <QProcess>
@@ -12,28 +13,6 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run dtuctl(const QStringList &arguments)
-{
-    Run r;
-    QProcess p;
-    p.start(SimProcess::Program(QStringLiteral("dtuctl")), arguments);
-    if (!p.waitForStarted(5000) || !p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
 // What the simulator printed, once it has printed lines lines (or 3 s passed).
 QByteArray simOutput(SimProcess &sim, int lines)
 {
@@ -138,7 +117,7 @@ void TestSmsE2e::dtuctlExitCodes()
     QFETCH(QByteArray, out);
     SimProcess sim(simArguments);
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl(QStringList{"--port", sim.path(), "--sms-modem"} + arguments);
+    const ProgramRun r = dtuctl(QStringList{"--port", sim.path(), "--sms-modem"} + arguments);
     QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + " " + QString::fromLocal8Bit(r.err)));
     QCOMPARE(r.out, out);
 }
@@ -153,7 +132,7 @@ void TestSmsE2e::dtuctlGroupFromFile()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("13800000001\r\n\r\n13800000002\r\n13800000003\r\n");
     f.close();
-    const Run r = dtuctl({"--port", sim.path(), "--sms-modem", "sms", "--to-file", list, "Meeting", "at", "ten"});
+    const ProgramRun r = dtuctl({"--port", sim.path(), "--sms-modem", "sms", "--to-file", list, "Meeting", "at", "ten"});
     QVERIFY2(r.exitCode == 0, qPrintable(QString::fromLocal8Bit(r.err)));
     QCOMPARE(r.out, QByteArray("Send to:13800000001 Successfully!\nSend to:13800000002 Successfully!\n"
                                "Send to:13800000003 Successfully!\n"));
@@ -177,7 +156,7 @@ void TestSmsE2e::dtuctlBadInput()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
-    const Run r = dtuctl(arguments);
+    const ProgramRun r = dtuctl(arguments);
     QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + " " + QString::fromLocal8Bit(r.err)));
 }
 

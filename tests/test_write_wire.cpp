@@ -10,6 +10,7 @@
 #include "protocol/write_reply.h"
 #include "pty_pair.h"
 #include "recording_presenter.h"
+#include "program_run.h"
 #include "sim_process.h"
 #include <QProcess>
 #include <QSignalSpy>
@@ -55,29 +56,7 @@ struct Tool {
     }
 };
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run dtuctl(const QStringList &arguments)
-{
-    Run r;
-    QProcess p;
-    p.start(SimProcess::Program(QStringLiteral("dtuctl")), arguments);
-    if (!p.waitForStarted(5000) || !p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray fieldLine(const Run &r, const QByteArray &name)
+QByteArray fieldLine(const ProgramRun &r, const QByteArray &name)
 {
     for (const QByteArray &line : r.out.split('\n'))
         if (line.startsWith(name + '='))
@@ -207,10 +186,10 @@ void TestWriteWire::dtuctlSet()
 {
     SimProcess sim;
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run set = dtuctl({"--port", sim.path(), "set", "ComboBox8=5", "Edit16=internet"}); // pages 3 and 2
+    const ProgramRun set = dtuctl({"--port", sim.path(), "set", "ComboBox8=5", "Edit16=internet"}); // pages 3 and 2
     QCOMPARE(set.exitCode, 0);
     QVERIFY(set.out.isEmpty());
-    const Run read = dtuctl({"--port", sim.path(), "read"});
+    const ProgramRun read = dtuctl({"--port", sim.path(), "read"});
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(fieldLine(read, "Edit16"), QByteArray("Edit16=internet"));
     QCOMPARE(fieldLine(read, "ComboBox8"), QByteArray("ComboBox8=5"));
@@ -245,10 +224,10 @@ void TestWriteWire::dtuctlSetExitCodes()
     QFETCH(QString, stderrHas);
     SimProcess sim(simArguments);
     QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
-    const Run r = dtuctl(QStringList{"--port", sim.path()} + arguments);
+    const ProgramRun r = dtuctl(QStringList{"--port", sim.path()} + arguments);
     QTEST(r.exitCode, "exitCode");
     QVERIFY2(QString::fromLocal8Bit(r.err).contains(stderrHas), r.err.constData());
-    const Run read = dtuctl({"--port", sim.path(), "read"});
+    const ProgramRun read = dtuctl({"--port", sim.path(), "read"});
     QCOMPARE(fieldLine(read, "Edit16"), QByteArray("Edit16=cmnet")); // nothing written
 }
 
