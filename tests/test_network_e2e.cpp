@@ -116,6 +116,7 @@ private slots:
     void overWiFi();
     void dtuctlOverTheNetwork_data();
     void dtuctlOverTheNetwork();
+    void programsEndCleanlyWithConnectionsOpen();
 
 private:
     QStringList serialSnapshot_;
@@ -261,4 +262,25 @@ void TestNetworkE2e::dtuctlOverTheNetwork()
 }
 
 QTEST_GUILESS_MAIN(TestNetworkE2e)
+
+// SIGTERM ends the relay and the device the normal way, sockets open: closing
+// sockets must not call back into half-destroyed servers.
+void TestNetworkE2e::programsEndCleanlyWithConnectionsOpen()
+{
+    Background relay(QStringLiteral("dtu-relay"), {QStringLiteral("--port"), QStringLiteral("0")});
+    const quint16 port = quint16(relay.firstLine.toUInt());
+    QVERIFY(port != 0);
+    Background device(QStringLiteral("dtu-sim"), {QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                                  QStringLiteral("--id"), DeviceId, QStringLiteral("--wifi-port"),
+                                                  QStringLiteral("0")});
+    Tool tool(QStringLiteral("Network"), port);
+    QVERIFY(tool.waitDeviceOnline());
+    for (Background *program : {&device, &relay}) {
+        program->process.terminate();
+        QVERIFY(program->process.waitForFinished(5000));
+        QCOMPARE(program->process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->process.exitCode(), 0);
+    }
+}
+
 #include "test_network_e2e.moc"

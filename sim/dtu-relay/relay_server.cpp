@@ -155,3 +155,9 @@ void RelayServer::handleData(QTcpSocket *from, const QByteArray &payload)
     }
     write(to, payload);
 }
+
+RelayServer::~RelayServer()
+{
+    for (QTcpSocket *socket : server_.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
+}

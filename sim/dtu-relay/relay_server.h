@@ -22,6 +22,9 @@ class RelayServer : public QObject {
     Q_OBJECT
 public:
     explicit RelayServer(bool verbose, QObject *parent = nullptr);
+    // A socket being destroyed reports its disconnect: nothing may reach this
+    // half-destroyed object by then.
+    ~RelayServer() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
     quint16 port() const { return server_.serverPort(); }

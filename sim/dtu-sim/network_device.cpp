@@ -185,3 +185,14 @@ void RelayDeviceClient::onRead()
         socket_.write(reply);
     }
 }
+
+WiFiDeviceServer::~WiFiDeviceServer()
+{
+    for (QTcpSocket *socket : server_.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
+}
+
+RelayDeviceClient::~RelayDeviceClient()
+{
+    socket_.disconnect(this);
+}

@@ -37,6 +37,9 @@ class WiFiDeviceServer : public QObject {
     Q_OBJECT
 public:
     WiFiDeviceServer(DeviceState &device, NetworkDeviceState &net, bool verbose, QObject *parent = nullptr);
+    // A socket being destroyed reports its disconnect: nothing may reach this
+    // half-destroyed object by then.
+    ~WiFiDeviceServer() override;
     bool listen(quint16 port, QString *error);
     quint16 port() const { return server_.serverPort(); }
 
@@ -56,6 +59,9 @@ public:
     static constexpr int RetryMs = 1000;
 
     RelayDeviceClient(DeviceState &device, NetworkDeviceState &net, bool verbose, QObject *parent = nullptr);
+    // A socket being destroyed reports its disconnect: nothing may reach this
+    // half-destroyed object by then.
+    ~RelayDeviceClient() override;
     void start(const QString &host, quint16 port);
 
 private:

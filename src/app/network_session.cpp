@@ -48,6 +48,14 @@ NetworkSession::NetworkSession(AppContext &ctx, QObject *parent)
     connect(&wifi_, &TcpLink::received, this, &NetworkSession::WiFiReceived);
 }
 
+NetworkSession::~NetworkSession()
+{
+    relay_.tcp().disconnect(this);
+    relay_.disconnect(this);
+    wifi_.disconnect(this);
+    comm_ = nullptr;
+}
+
 QString NetworkSession::selectedServer() const
 {
     return ctx_.session.ServerNo == 1 ? ctx_.session.ServerIp1 : ctx_.session.ServerIp2;

@@ -26,6 +26,8 @@ public:
     static constexpr int MinPeriodSeconds = 5;
 
     explicit NetworkSession(AppContext &ctx, QObject *parent = nullptr);
+    // Closing sockets report a disconnect: nothing may reach the windows by then.
+    ~NetworkSession() override;
 
     // The controls of the communication setting window (Shape1, Edit1, Memo1,
     // SpeedButton2, SpeedButton5); nullptr = none. Shape1's text is its colour.

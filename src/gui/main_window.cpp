@@ -145,9 +145,9 @@ TForm1::~TForm1()
     search_.reset();
     sms_.reset();
     pathDialog_.reset();
+    net_.reset();
     optionsDialog_.reset();
     commWindow_.reset();
-    net_.reset();
     read_.reset();
     writes_.reset();
     modeDialog_.reset();
@@ -183,16 +183,19 @@ void TForm1::buildToolbar()
             b->setIcon(toolIcon(name, style()));
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             b->setMinimumWidth(72);
-            toolbar_->addWidget(b)->setObjectName(name + QStringLiteral("Action"));
             form_.bind(name, b);
+            form_.bindToolbarAction(name, toolbar_->addWidget(b));
         } else if (r.kind == FurnitureRow::Group) {
-            auto *g = new QGroupBox(toolbar_);
+            // Inside a holder, so that hiding the group does not disable its radio
+            // buttons the way a hidden tool bar action would.
+            auto *holder = new QWidget(toolbar_);
+            auto *holderLayout = new QHBoxLayout(holder);
+            holderLayout->setContentsMargins(0, 0, 0, 0);
+            auto *g = new QGroupBox(holder);
             g->setLayout(new QHBoxLayout);
-            // A widget in a tool bar shows and hides through its action.
-            QAction *a = toolbar_->addWidget(g);
+            holderLayout->addWidget(g);
+            toolbar_->addWidget(holder);
             form_.bind(name, g);
-            g->setVisible(r.visible);
-            a->setVisible(r.visible);
         } else if (r.kind == FurnitureRow::Radio) {
             auto *g = qobject_cast<QGroupBox *>(form_.widget(QLatin1String(r.parent)));
             auto *rb = new QRadioButton(g);

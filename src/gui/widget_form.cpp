@@ -180,6 +180,8 @@ bool WidgetForm::visible(const QString &name) const
         return tabs_->isTabVisible(t);
     if (QAction *a = actions_.value(name))
         return a->isVisible();
+    if (QAction *a = toolbarActions_.value(name))
+        return a->isVisible();
     if (QWidget *w = widgets_.value(name))
         return !w->isHidden();
     return rest_.visible(name);
@@ -193,6 +195,8 @@ void WidgetForm::setVisible(const QString &name, bool visible)
         return a->setVisible(visible);
     if (QWidget *c = companions_.value(name))
         c->setVisible(visible);
+    if (QAction *a = toolbarActions_.value(name))
+        return a->setVisible(visible);
     if (QWidget *w = widgets_.value(name))
         return w->setVisible(visible);
     rest_.setVisible(name, visible);

@@ -16,6 +16,8 @@ public:
     void bindAction(const QString &name, QAction *action);
     // Tab sheets are addressed by their name; "PageControl1" text = the active sheet.
     void bindTabs(QTabWidget *tabs, const QString &controlName);
+    // A widget placed in a tool bar shows and hides through the bar's action for it.
+    void bindToolbarAction(const QString &name, QAction *action) { toolbarActions_.insert(name, action); }
     // A widget that shows and hides with a named control (its unnamed label).
     void bindCompanion(const QString &name, QWidget *companion) { companions_.insert(name, companion); }
     QWidget *widget(const QString &name) const { return widgets_.value(name); }
@@ -46,6 +48,7 @@ private:
     QHash<QString, QPointer<QWidget>> widgets_;
     QHash<QString, QPointer<QAction>> actions_;
     QHash<QString, QPointer<QWidget>> companions_;
+    QHash<QString, QPointer<QAction>> toolbarActions_;
     QPointer<QTabWidget> tabs_;
     QString tabsName_;
     // Tab sheets keep their name and caption here; visibility is the tab bar's.

@@ -102,3 +102,8 @@ void TcpLink::onDisconnected()
     queue_.clear();
     emit disconnected();
 }
+
+TcpLink::~TcpLink()
+{
+    socket_.disconnect(this);
+}

@@ -21,6 +21,9 @@ class TcpLink : public QObject {
     Q_OBJECT
 public:
     explicit TcpLink(QObject *parent = nullptr);
+    // A socket being destroyed reports its disconnect: nothing may reach this
+    // half-destroyed object by then.
+    ~TcpLink() override;
 
     void setEndpoint(const QString &host, quint16 port);
     QString host() const { return host_; }
