@@ -10,6 +10,7 @@
 #include "pty_pair.h"
 #include "recording_presenter.h"
 #include "program_run.h"
+#include "page_snapshot.h"
 #include "sim_process.h"
 #include <QProcess>
 #include <QSignalSpy>
@@ -61,15 +62,6 @@ struct Tool {
 
 QByteArray bytes(const char *hex) { return TCommFun::HexToBytes(QByteArray(hex)); }
 
-// Every page control's text, index and check state, one line each.
-QStringList snapshot(const Form &form)
-{
-    QStringList lines;
-    for (const PageTable &page : ParameterPages())
-        for (const ControlRow &row : page.rows)
-            lines << QStringLiteral("%1 %2 %3 %4").arg(row.name, form.text(row.name)).arg(form.index(row.name)).arg(form.checked(row.name));
-    return lines;
-}
 
 } // namespace
 
@@ -111,7 +103,7 @@ void TestDeviceE2e::factoryRestoreBringsBackTheFactorySet()
         Tool tool(fresh.path());
         QVERIFY(tool.opened);
         QVERIFY(tool.readAll());
-        reference = snapshot(tool.form);
+        reference = PageSnapshot(tool.form, false);
     }
 
     QTemporaryFile items;
@@ -129,7 +121,7 @@ void TestDeviceE2e::factoryRestoreBringsBackTheFactorySet()
     }
     QVERIFY(tool.readAll());
     QCOMPARE(tool.form.text("Edit1"), QStringLiteral("11111111111"));
-    QVERIFY(snapshot(tool.form) != reference);
+    QVERIFY(PageSnapshot(tool.form, false) != reference);
 
     // A wrong password sends nothing: the device keeps what it holds.
     tool.presenter.passwords.enqueue(QStringLiteral("wrong"));
@@ -141,7 +133,7 @@ void TestDeviceE2e::factoryRestoreBringsBackTheFactorySet()
     QVERIFY(tool.ops.restoreFactory());
     QCOMPARE(tool.nextReply(), bytes("7B9200007C"));
     QVERIFY(tool.readAll());
-    QCOMPARE(snapshot(tool.form), reference);
+    QCOMPARE(PageSnapshot(tool.form, false), reference);
 }
 
 // A restarted device runs in work mode and ignores a read until it is switched

@@ -10,6 +10,7 @@
 #include "links/serial_link.h"
 #include "pages/page_controls.h"
 #include "recording_presenter.h"
+#include "page_snapshot.h"
 #include "sim_process.h"
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -98,14 +99,6 @@ struct Tool {
     }
 };
 
-QStringList snapshot(const Form &form)
-{
-    QStringList lines;
-    for (const PageTable &page : ParameterPages())
-        for (const ControlRow &row : page.rows)
-            lines << QStringLiteral("%1 %2 %3 %4").arg(row.name, form.text(row.name)).arg(form.index(row.name)).arg(form.checked(row.name));
-    return lines;
-}
 } // namespace
 
 class TestNetworkE2e : public QObject {
@@ -143,7 +136,7 @@ void TestNetworkE2e::initTestCase()
     QSignalSpy done(&dispatcher, &ReplyDispatcher::parametersRead);
     QVERIFY(read.start());
     QVERIFY(done.wait(5000) || done.size() == 1);
-    serialSnapshot_ = snapshot(form);
+    serialSnapshot_ = PageSnapshot(form, false);
 }
 
 void TestNetworkE2e::throughTheRelay()
@@ -174,7 +167,7 @@ void TestNetworkE2e::throughTheRelay()
 
     // Read all fills the pages as the serial read does.
     QVERIFY(tool.readAll());
-    QCOMPARE(snapshot(tool.form), serialSnapshot_);
+    QCOMPARE(PageSnapshot(tool.form, false), serialSnapshot_);
     QCOMPARE(tool.session.TargetId, DeviceId);
 
     // A write of the local page, confirmed with 0xA0; no restart.
@@ -209,7 +202,7 @@ void TestNetworkE2e::overWiFi()
     QVERIFY2(port != 0, "dtu-sim printed no port");
     Tool tool(QStringLiteral("WiFi"), port);
     QVERIFY(tool.readAll());
-    QCOMPARE(snapshot(tool.form), serialSnapshot_);
+    QCOMPARE(PageSnapshot(tool.form, false), serialSnapshot_);
 
     tool.presenter.answers.enqueue(false);
     QSignalSpy written(&tool.dispatcher, &ReplyDispatcher::writeAnswered);

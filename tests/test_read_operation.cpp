@@ -18,6 +18,7 @@
 #include "pty_pair.h"
 #include "recording_presenter.h"
 #include "program_run.h"
+#include "page_snapshot.h"
 #include "sim_process.h"
 #include <QMap>
 #include <QProcess>
@@ -70,17 +71,6 @@ QList<QPair<int, QByteArray>> itemsOf(const QByteArray &block)
     return items;
 }
 
-// Every page control's state, one line each.
-QStringList snapshot(const Form &form)
-{
-    QStringList lines;
-    for (const PageTable &page : ParameterPages())
-        for (const ControlRow &row : page.rows)
-            lines << QStringLiteral("%1 text=%2 index=%3 checked=%4 visible=%5 enabled=%6")
-                         .arg(row.name, form.text(row.name)).arg(form.index(row.name))
-                         .arg(form.checked(row.name)).arg(form.visible(row.name)).arg(form.enabled(row.name));
-    return lines;
-}
 
 QString itemsFile(QTemporaryFile &file, const QByteArray &text)
 {
@@ -230,7 +220,7 @@ void TestReadOperation::readsTheSimsParameters()
     const QByteArray hex = TCommFun::BytesToHex(held);
     smsModem ? ApplySmsModemParameterBlock(hex, expected) : ApplyParameterBlock(hex, expected);
     EnableFor(expected, smsModem ? EnablingEvent::ParametersReadFromSmsModem : EnablingEvent::ParametersReadOverSerial);
-    QCOMPARE(snapshot(tool.form), snapshot(expected));
+    QCOMPARE(PageSnapshot(tool.form), PageSnapshot(expected));
     QTEST(tool.presenter.status(2), "done");
     QCOMPARE(tool.presenter.messages.size(), 1);
     QTEST(tool.presenter.lastMessage(), "done");
@@ -386,7 +376,7 @@ void TestReadOperation::hostileItemsTouchNothingElse()
     for (const char *shown : {"Label90", "Edit48", "Label91", "Edit49"})
         expected.setVisible(QLatin1String(shown), true);
     EnableFor(expected, EnablingEvent::ParametersReadOverSerial);
-    QCOMPARE(snapshot(tool.form), snapshot(expected));
+    QCOMPARE(PageSnapshot(tool.form), PageSnapshot(expected));
     QCOMPARE(tool.form.text("Edit99"), QStringLiteral("kept.example.com"));
     QCOMPARE(tool.form.index("ComboBox13"), -1);
     QCOMPARE(tool.form.index("ComboBox26"), -1);
