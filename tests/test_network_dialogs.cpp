@@ -232,6 +232,8 @@ void TestNetworkDialogs::commWindowConnectChecks_data()
     QTest::newRow("server 1 blank") << 0 << "" << "10.0.0.2" << 64251 << "Server1 IP can not be blank!";
     QTest::newRow("server 2 blank") << 1 << "10.0.0.1" << "" << 64251 << "Server2 IP can not be blank!";
     QTest::newRow("port 0") << 0 << "10.0.0.1" << "" << 0 << "Server Port can not be blank!";
+    // Not wrapped round to 64251.
+    QTest::newRow("port beyond 65535") << 0 << "127.0.0.1" << "" << 65536 + 64251 << "Server Port can not be blank!";
 }
 
 void TestNetworkDialogs::commWindowConnectChecks()

@@ -3,6 +3,7 @@
 #include "app/network_session.h"
 #include "gui/network_dialogs.h"
 #include "recording_presenter.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@ class TestNetworkDialogsGui : public QObject {
     Q_OBJECT
 private slots:
     void optionsZoneOfThreeDigits();
+    void optionsOkChecksInItsOrder();
     void commWindowProtocolChoice();
     void pathDialogRadioButtons();
 };
@@ -43,6 +45,30 @@ void TestNetworkDialogsGui::optionsZoneOfThreeDigits()
     emit edit7->editingFinished();
     QCOMPARE(tool.presenter.lastMessage(), QStringLiteral("Zone Must be 4 bytes!"));
     QCOMPARE(dialog.form().focused(), QStringLiteral("Edit7"));
+    QVERIFY(dialog.isVisible());
+}
+
+// Clicking OK while a wrong Edit7 has the focus: OK's own order names Edit5 first,
+// with one message, not the message of the edit being left.
+void TestNetworkDialogsGui::optionsOkChecksInItsOrder()
+{
+    Tool tool;
+    TForm_options dialog(tool.ctx);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *edit5 = static_cast<QLineEdit *>(dialog.form().widget("Edit5"));
+    auto *edit7 = static_cast<QLineEdit *>(dialog.form().widget("Edit7"));
+    edit7->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return edit7->hasFocus(); }, 2000));
+    edit5->setText(QStringLiteral("0559795500"));
+    edit7->setText(QStringLiteral("057"));
+    QVERIFY(tool.presenter.messages.isEmpty());
+    QTest::mouseClick(dialog.form().widget("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(tool.presenter.messages.size(), 1);
+    QCOMPARE(tool.presenter.lastMessage(), QStringLiteral("GPRS ID Must be 11 bytes!"));
+    QCOMPARE(dialog.form().focused(), QStringLiteral("Edit5"));
     QVERIFY(dialog.isVisible());
 }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <limits>
 
 namespace {
 QByteArray bytes(const char *hex) { return TCommFun::HexToBytes(QByteArray(hex)); }
@@ -95,7 +96,10 @@ private slots:
     void onlineStateLine_data();
     void onlineStateLine();
     void commLogIsEmptiedPastHundredLines();
-    void periodsBelowFiveSecondsAreRaised();
+    void timerPeriods_data();
+    void timerPeriods();
+    void portsBeyondTheRange_data();
+    void portsBeyondTheRange();
     void wifiFramesGoOutAsTheyAre();
 };
 
@@ -193,6 +197,12 @@ void TestNetworkLinks::udpSendsADatagram()
     QVERIFY(tool.net.NetworkSend(QStringLiteral("HeartData"), {}));
     QVERIFY(QTest::qWaitFor([&] { return receiver.hasPendingDatagrams(); }, 3000));
     QCOMPARE(receiver.receiveDatagram().data(), BuildHeartData("13800000001", "0571"));
+    // A port beyond 65535 is no port: a send failure, not a datagram to another port.
+    tool.session.UdpPort = 65536 + receiver.localPort();
+    QVERIFY(!tool.net.NetworkSend(QStringLiteral("HeartData"), {}));
+    QCOMPARE(tool.presenter.status(2), QStringLiteral("Send Error(UDP)!"));
+    QTest::qWait(100);
+    QVERIFY(!receiver.hasPendingDatagrams());
     // An empty host sends nothing.
     tool.session.ServerIp1.clear();
     QVERIFY(!tool.net.NetworkSend(QStringLiteral("HeartData"), {}));
@@ -293,19 +303,61 @@ void TestNetworkLinks::commLogIsEmptiedPastHundredLines()
     QCOMPARE(comm.text("Memo1"), QStringLiteral("next"));
 }
 
-void TestNetworkLinks::periodsBelowFiveSecondsAreRaised()
+void TestNetworkLinks::timerPeriods_data()
 {
+    QTest::addColumn<int>("heartPeriod");
+    QTest::addColumn<int>("storedPeriod");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("3 s raised to 5 s") << 3 << 5 << 5000;
+    QTest::newRow("40 s kept") << 40 << 40 << 40000;
+    // A hand-edited settings file: no overflow into a negative interval.
+    QTest::newRow("too long for a timer") << 3000000 << 3000000 << std::numeric_limits<int>::max();
+}
+
+void TestNetworkLinks::timerPeriods()
+{
+    QFETCH(int, heartPeriod);
+    QFETCH(int, storedPeriod);
+    QFETCH(int, interval);
     Tool tool;
     tool.session.HeartOn = true;
-    tool.session.HeartPeriod = 3;
+    tool.session.HeartPeriod = heartPeriod;
     tool.session.OnlineCheckOn = false;
-    tool.session.OnlineCheckPeriod = 40;
+    tool.session.OnlineCheckPeriod = heartPeriod;
     tool.net.applyTimers();
-    QCOMPARE(tool.net.heartbeatTimer().interval(), 5000);
+    QCOMPARE(tool.net.heartbeatTimer().interval(), interval);
     QVERIFY(tool.net.heartbeatTimer().isActive());
-    QCOMPARE(tool.session.HeartPeriod, 5);
-    QCOMPARE(tool.net.onlineCheckTimer().interval(), 40000);
+    QCOMPARE(tool.session.HeartPeriod, storedPeriod);
+    QCOMPARE(tool.net.onlineCheckTimer().interval(), interval);
     QVERIFY(!tool.net.onlineCheckTimer().isActive());
+}
+
+// A port beyond 65535 from a hand-edited settings file is no port: the start-up
+// shows its connect error instead of wrapping round to the server's port.
+void TestNetworkLinks::portsBeyondTheRange_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("relay") << "Network" << QString::fromUtf8("Connect Error！");
+    QTest::newRow("WiFi") << "WiFi" << QString::fromUtf8("WiFi socket Connect Error！");
+}
+
+void TestNetworkLinks::portsBeyondTheRange()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, status);
+    Server server;
+    Tool tool;
+    tool.session.ConfigPath = path;
+    tool.session.WiFiIp = QStringLiteral("127.0.0.1");
+    tool.session.TcpPort = 65536 + server.port();
+    tool.session.WiFiPort = 65536 + server.port();
+    tool.net.start();
+    QCOMPARE(tool.presenter.status(2), status);
+    QTest::qWait(200);
+    QCOMPARE(server.connections, 0);
+    QCOMPARE(NetworkSession::PortOf(65535), quint16(65535));
+    QCOMPARE(NetworkSession::PortOf(0), quint16(0));
 }
 
 void TestNetworkLinks::wifiFramesGoOutAsTheyAre()

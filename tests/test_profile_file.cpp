@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
@@ -124,6 +125,23 @@ private slots:
         QFile::setPermissions(dir.path(), ro | QFile::WriteOwner | QFile::WriteUser);
         QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.ini"}); // no temp left
+    }
+
+    // Something that is not a regular file is neither read (a pipe would block) nor replaced.
+    void onlyRegularFilesAreReadOrReplaced()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("pipe.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ProfileFile f(pipe);
+        QCOMPARE(f.readString("S", "k", "dflt"), QString("dflt"));
+        QString error;
+        QVERIFY(!f.writeString("S", "k", "v", &error));
+        QVERIFY(error.startsWith("Unable to write to"));
+        QVERIFY(QFileInfo(pipe).isSymLink() || !QFileInfo(pipe).isFile()); // still the pipe
+        const QString folder = dir.filePath("folder.ini");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(!ProfileFile(folder).save());
     }
 
     void listsSectionsAndKeys()

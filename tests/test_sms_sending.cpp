@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 const QStringList Three = {QStringLiteral("13800000001"), QStringLiteral("13800000002"), QStringLiteral("13800000003")};
@@ -93,6 +94,8 @@ private slots:
     void singleMessageAnswered();
     void groupMovesOnAtEachAnswer();
     void groupMovesOnAfterTheInterval();
+    void intervalFromTheBox_data();
+    void intervalFromTheBox();
     void stopDuringGroup_data();
     void stopDuringGroup();
     void strayAnswerSendsNothing();
@@ -260,6 +263,33 @@ void TestSmsSending::groupMovesOnAfterTheInterval()
     t.pty.write(BuildSmsAnswer(SmsHeadByte(2, 11), Three.first().toLatin1(), SmsStatus::Sent));
     QTRY_VERIFY_WITH_TIMEOUT(t.logHas("Send to:13800000001 Successfully!"), 3000);
     QVERIFY(t.silent(100));
+}
+
+void TestSmsSending::intervalFromTheBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::addColumn<int>("intervalMs");
+    QTest::newRow("below the least") << "1" << "2" << 2000;
+    QTest::newRow("not a number") << "x" << "2" << 2000;
+    QTest::newRow("seven seconds") << "7" << "7" << 7000;
+    // More milliseconds than an int holds must not wrap round to a negative time-out.
+    QTest::newRow("beyond the timer's range") << "3000000" << "3000000" << std::numeric_limits<int>::max();
+}
+
+void TestSmsSending::intervalFromTheBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, boxAfter);
+    QFETCH(int, intervalMs);
+    Tool t;
+    QVERIFY(t.opened);
+    t.group(Three, box);
+    t.sms.SendClicked();
+    QCOMPARE(t.form.text("SpinEdit1"), boxAfter);
+    QCOMPARE(t.sms.timer5().interval(), intervalMs);
+    QVERIFY(t.sms.timer5().isActive());
+    t.sms.StopClicked();
 }
 
 void TestSmsSending::stopDuringGroup_data()

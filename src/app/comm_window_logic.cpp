@@ -120,12 +120,15 @@ bool CommWindowLogic::Connect()
         ctx_.presenter.warning(Cn(ctx_, second ? Server2Blank : Server1Blank));
         return false;
     }
-    if (s.TcpPort == 0) {
+    // A port that cannot be one (beyond 65535) is refused like a blank one rather
+    // than wrapped round to another port.
+    const quint16 port = NetworkSession::PortOf(window_.text(Edit2).toLongLong());
+    if (s.TcpPort == 0 || port == 0) {
         ctx_.presenter.warning(Cn(ctx_, PortBlank));
         window_.setFocus(Edit2);
         return false;
     }
-    return net_.connectRelay(host, quint16(window_.text(Edit2).toUInt()));
+    return net_.connectRelay(host, port);
 }
 
 void CommWindowLogic::DisCon()

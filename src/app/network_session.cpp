@@ -4,12 +4,20 @@
 #include "protocol/comm_fun.h"
 #include "protocol/relay_messages.h"
 #include <QDateTime>
+#include <limits>
 
 using namespace NetworkTexts;
 
 namespace {
 const QByteArray CheckOnLine = QByteArrayLiteral("CheckOnLine?");
 const QString IndicatorGreen = QStringLiteral("#00ff00");
+
+// A period from a hand-edited settings file may be too long for a timer: it is
+// held at the longest one instead of overflowing into a negative interval.
+int periodMs(int seconds)
+{
+    return int(qMin<qint64>(qint64(seconds) * 1000, std::numeric_limits<int>::max()));
+}
 }
 
 NetworkSession::NetworkSession(AppContext &ctx, QObject *parent)
@@ -65,10 +73,10 @@ void NetworkSession::start()
 {
     const Session &s = ctx_.session;
     if (s.ConfigPath == QLatin1String("Network")) {
-        if (s.NetProtocol == QLatin1String("TCP") && !connectRelay(selectedServer(), quint16(s.TcpPort)))
+        if (s.NetProtocol == QLatin1String("TCP") && !connectRelay(selectedServer(), PortOf(s.TcpPort)))
             ctx_.presenter.setStatus(2, Cn(ctx_, StartConnectError));
     } else if (s.ConfigPath == QLatin1String("WiFi")) {
-        if (!connectWiFi(s.WiFiIp, quint16(s.WiFiPort)))
+        if (!connectWiFi(s.WiFiIp, PortOf(s.WiFiPort)))
             ctx_.presenter.setStatus(2, Cn(ctx_, WiFiStartError));
     }
     applyTimers();
@@ -79,8 +87,8 @@ void NetworkSession::applyTimers()
     Session &s = ctx_.session;
     s.HeartPeriod = qMax(s.HeartPeriod, MinPeriodSeconds);
     s.OnlineCheckPeriod = qMax(s.OnlineCheckPeriod, MinPeriodSeconds);
-    heart_.setInterval(s.HeartPeriod * 1000);
-    online_.setInterval(s.OnlineCheckPeriod * 1000);
+    heart_.setInterval(periodMs(s.HeartPeriod));
+    online_.setInterval(periodMs(s.OnlineCheckPeriod));
     if (s.HeartOn)
         heart_.start();
     else
@@ -108,9 +116,9 @@ bool NetworkSession::NetworkSend(const QString &commandWord, const QByteArray &d
     syncIdentity();
     const Session &s = ctx_.session;
     if (s.NetProtocol == QLatin1String("TCP") && relay_.tcp().host().isEmpty())
-        relay_.tcp().setEndpoint(selectedServer(), quint16(s.TcpPort));
+        relay_.tcp().setEndpoint(selectedServer(), PortOf(s.TcpPort));
     QByteArray message;
-    switch (relay_.NetworkSend(commandWord, data, s.NetProtocol, selectedServer(), quint16(s.UdpPort), &message)) {
+    switch (relay_.NetworkSend(commandWord, data, s.NetProtocol, selectedServer(), PortOf(s.UdpPort), &message)) {
     case RelayLink::SendResult::Sent:
         logSent(message);
         return true;
@@ -130,7 +138,7 @@ bool NetworkSession::WiFiSend(const QByteArray &frame)
 {
     const Session &s = ctx_.session;
     if (wifi_.host().isEmpty())
-        wifi_.setEndpoint(s.WiFiIp, quint16(s.WiFiPort));
+        wifi_.setEndpoint(s.WiFiIp, PortOf(s.WiFiPort));
     if (!wifi_.WiFiSend(frame)) {
         ctx_.presenter.setStatus(2, Cn(ctx_, WiFiSendError));
         return false;
@@ -144,7 +152,7 @@ void NetworkSession::HeartbeatTick()
     const Session &s = ctx_.session;
     if (s.NetProtocol == QLatin1String("TCP") && !relay_.tcp().isOpen() && !relay_.tcp().isConnecting()) {
         if (relay_.tcp().host().isEmpty())
-            relay_.tcp().setEndpoint(selectedServer(), quint16(s.TcpPort));
+            relay_.tcp().setEndpoint(selectedServer(), PortOf(s.TcpPort));
         relay_.tcp().open(); // the heartbeat below waits in the link's queue
     }
     NetworkSend(QStringLiteral("HeartData"), {});

@@ -25,6 +25,10 @@ public:
     // Shortest heartbeat and online-check period, seconds.
     static constexpr int MinPeriodSeconds = 5;
 
+    // A TCP or UDP port from a settings value or an edit; 0 (no port, so nothing
+    // connects) outside 1..65535 instead of wrapping round to another port.
+    static quint16 PortOf(qint64 number) { return number >= 1 && number <= 65535 ? quint16(number) : 0; }
+
     explicit NetworkSession(AppContext &ctx, QObject *parent = nullptr);
     // Closing sockets report a disconnect: nothing may reach the windows by then.
     ~NetworkSession() override;

@@ -82,13 +82,13 @@ int PathDialogLogic::chosenPath() const
 void PathDialogLogic::ConnectInternet()
 {
     if (net_)
-        net_->connectRelay(dialog_.text(QStringLiteral("Edit1")), quint16(dialog_.text(QStringLiteral("Edit2")).toUInt()));
+        net_->connectRelay(dialog_.text(QStringLiteral("Edit1")), NetworkSession::PortOf(dialog_.text(QStringLiteral("Edit2")).toLongLong()));
 }
 
 void PathDialogLogic::ConnectWiFi()
 {
     if (net_)
-        net_->connectWiFi(dialog_.text(QStringLiteral("Edit3")), quint16(dialog_.text(QStringLiteral("Edit4")).toUInt()));
+        net_->connectWiFi(dialog_.text(QStringLiteral("Edit3")), NetworkSession::PortOf(dialog_.text(QStringLiteral("Edit4")).toLongLong()));
 }
 
 PathDialogLogic::OkResult PathDialogLogic::Ok()

@@ -18,6 +18,11 @@ int RunSms(const CliOptions &options)
     s.ModemWorking = true;
     SmsSending sms({form, cli.presenter, s.ModemWorking, s.CurrentOperation, s.ShowCodes, s.UiLanguage}, cli.link);
     cli.dispatcher.setSmsSending(&sms);
+    // sms goes before cli does: the dispatcher must not keep its address.
+    struct Detach {
+        ReplyDispatcher &dispatcher;
+        ~Detach() { dispatcher.setSmsSending(nullptr); }
+    } detach{cli.dispatcher};
 
     QStringList numbers;
     if (!options.smsToFile.isEmpty()) {

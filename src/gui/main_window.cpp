@@ -141,7 +141,9 @@ void TForm1::createLinks()
 
 TForm1::~TForm1()
 {
-    // The search and the dialog refer to the link: end them first.
+    // The dispatcher points at the search, SMS sending, port dialog and windows; the
+    // operations and dialogs refer to the links: end them in that order.
+    dispatcher_.reset();
     search_.reset();
     sms_.reset();
     pathDialog_.reset();
@@ -152,7 +154,6 @@ TForm1::~TForm1()
     writes_.reset();
     modeDialog_.reset();
     operations_.reset();
-    dispatcher_.reset();
     portDialog_.reset();
     link_.reset();
 }

@@ -138,7 +138,10 @@ TForm_options::TForm_options(AppContext &ctx, QWidget *parent)
     localGrid->addWidget(digitsEdit(form_, "Edit7", local), 1, 1);
     auto *okButton = named<QPushButton>(form_, "SpeedButton1", this);
     auto *cancel = named<QPushButton>(form_, "SpeedButton2", this);
-    // Clicking Cancel does not take the focus, so it never triggers a length check.
+    // Clicking OK or Cancel does not take the focus, so it never triggers the
+    // length check of the edit being left: Cancel checks nothing, and OK checks in
+    // its own order (Edit5, Edit6, Edit7, Edit8).
+    okButton->setFocusPolicy(Qt::NoFocus);
     cancel->setFocusPolicy(Qt::NoFocus);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -32,6 +32,8 @@ RelayLink::SendResult RelayLink::UdpRelaySend(const QByteArray &message, const Q
 {
     if (message.isEmpty() || host.isEmpty())
         return SendResult::Nothing;
+    if (udpPort == 0)
+        return SendResult::UdpFailed;
     QHostAddress address;
     if (address.setAddress(host))
         return udp_.writeDatagram(message, address, udpPort) == message.size() ? SendResult::Sent

@@ -44,7 +44,8 @@ public:
                            const QString &host, quint16 udpPort, QByteArray *message = nullptr);
 
     SendResult TcpRelaySend(const QByteArray &message);
-    // Does nothing (Nothing) when the message or the host is empty.
+    // Does nothing (Nothing) when the message or the host is empty; UdpFailed
+    // without a port.
     SendResult UdpRelaySend(const QByteArray &message, const QString &host, quint16 udpPort);
 
 signals:

@@ -7,8 +7,15 @@
 
 ProfileFile::ProfileFile(const QString &path) : path_(path)
 {
+    // Only a regular file is read (a named pipe would hold the window); a file that
+    // is there but cannot be read is never replaced by a save.
+    const QFileInfo info(path);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (info.exists() && (!info.isFile() || !f.open(QIODevice::ReadOnly))) {
+        unreadable_ = true;
+        return;
+    }
+    if (!f.isOpen())
         return;
     existed_ = true;
     QByteArray bytes = f.readAll();
@@ -166,7 +173,7 @@ bool ProfileFile::save(QString *error)
             *error = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(info.absoluteFilePath()));
         return false;
     };
-    if (markedReadOnly(info) || markedReadOnly(QFileInfo(info.absolutePath())))
+    if (unreadable_ || markedReadOnly(info) || markedReadOnly(QFileInfo(info.absolutePath())))
         return fail();
     QString text = lines_.join(crlf_ ? QLatin1String("\r\n") : QLatin1String("\n"));
     text += crlf_ ? QLatin1String("\r\n") : QLatin1String("\n");

@@ -46,6 +46,7 @@ private:
     QString path_;
     QStringList lines_;
     bool existed_ = false;
+    bool unreadable_ = false;
     bool utf8_ = true;
     bool crlf_ = false;
 };

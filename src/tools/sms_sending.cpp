@@ -6,6 +6,7 @@
 #include "protocol/comm_fun.h"
 #include "protocol/sms_frame.h"
 #include "tools/sms_texts.h"
+#include <limits>
 
 using namespace SmsTexts;
 
@@ -91,7 +92,8 @@ void SmsSending::SendClicked()
             seconds = MinIntervalSeconds;
             form.setText(Interval, QString::number(seconds));
         }
-        timer5_.setInterval(seconds * secondMs_);
+        // A box holding more seconds than a timer counts in milliseconds waits as long as it can.
+        timer5_.setInterval(int(qMin<qint64>(qint64(seconds) * secondMs_, std::numeric_limits<int>::max())));
     }
     SetSmsSending(true);
     stopFlag_ = false;
