@@ -1,14 +1,12 @@
 #pragma once
 // Texts of SMS sending and of the number list editor, Chinese and English; the
 // Chinese text shows when the language is "CN".
+#include "platform/text_pair.h"
 #include <QString>
 
 namespace SmsTexts {
 
-struct Pair {
-    const char *cn;
-    const char *en;
-};
+using Pair = TextPair;
 
 inline constexpr Pair EmptyTarget{"目标手机号码或信息内容不能为空！", "Target number or message can not be null!"};
 inline constexpr Pair NotWorking{"当前SMS modem处于配置状态，如果你在读取或设置参数状态后，请重启它！",
@@ -32,6 +30,6 @@ inline constexpr Pair EditorCancel{"取消", "Cancel"};
 // %1 the file's path, %2 the reason.
 inline constexpr Pair CannotWrite{"无法写入%1（%2），原文件保持不变！", "Unable to write to %1 (%2); the old file is kept!"};
 
-inline QString Text(Pair p, bool chinese) { return QString::fromUtf8(chinese ? p.cn : p.en); }
+inline QString Text(Pair p, bool chinese) { return p.pick(chinese); }
 
 }

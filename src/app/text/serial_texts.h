@@ -3,13 +3,11 @@
 // English. Most places choose by "CN"; the search button and the reply handling
 // choose by "EN" (see AppContext::cn / AppContext::en).
 #include "app/app_context.h"
+#include "platform/text_pair.h"
 
 namespace SerialTexts {
 
-struct Pair {
-    const char *cn;
-    const char *en;
-};
+using Pair = TextPair;
 
 // Port dialog.
 inline constexpr Pair DialogCaption{"串口设置", "COM port setting"};
@@ -53,7 +51,7 @@ inline constexpr Pair SmsModemFoundStatus{"成功搜索到SMS Modem！ 硬件：
 inline constexpr Pair SmsModemFoundBox{"成功搜索到SMS Modem！\r\n硬件：%1,软件：%2",
                                        "Searched SMS Modem Successfully!\r\nHardware:%1,Software:%2"};
 
-inline QString Cn(const AppContext &ctx, Pair p) { return ctx.cn(QString::fromUtf8(p.cn), QString::fromUtf8(p.en)); }
-inline QString En(const AppContext &ctx, Pair p) { return ctx.en(QString::fromUtf8(p.cn), QString::fromUtf8(p.en)); }
+inline QString Cn(const AppContext &ctx, Pair p) { return p.pick(ctx.session.UiLanguage == QLatin1String("CN")); }
+inline QString En(const AppContext &ctx, Pair p) { return p.pick(ctx.session.UiLanguage != QLatin1String("EN")); }
 
 } // namespace SerialTexts

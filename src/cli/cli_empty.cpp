@@ -1,1 +1,0 @@
-// keeps the dtucli library non-empty while the CLI is one file
