@@ -239,35 +239,46 @@ void TestNetworkLinks::relayEventsShowTheirTexts()
 void TestNetworkLinks::readPath_data()
 {
     QTest::addColumn<QByteArray>("received");
-    QTest::addColumn<QByteArray>("dispatched"); // "" = nothing reaches the dispatcher
+    QTest::addColumn<QList<QByteArray>>("dispatched"); // each whole reply, in order
     QTest::addColumn<QString>("status");
 
     const QByteArray mine = answer("13800000001", "0571", 0x03, 0x00);
-    const QByteArray reply = bytes("A8810559795500100000A001") ;
-    QTest::newRow("heartbeat answer") << mine << QByteArray() << "Recieved Heartbeat answer from network(TCP)!";
-    QTest::newRow("online-check answer") << answer("05597955001", "FFFF", 0x05, 0x01) << QByteArray()
+    // A device's 0xA0 write answer: 20 bytes with its sum check.
+    QByteArray reply = QByteArray("\xA8\x81", 2) + "05597955001" + "0571" + QByteArray("\xA0\x01", 2);
+    reply.append(TCommFun::SumCheckByte(reply));
+    QTest::newRow("heartbeat answer") << mine << QList<QByteArray>{} << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("online-check answer") << answer("05597955001", "FFFF", 0x05, 0x01) << QList<QByteArray>{}
                                          << "Recieved Checkonline answer from network(TCP)!";
     const QByteArray other = answer("13800000002", "0571", 0x03, 0x00);
-    QTest::newRow("answer for another ID is device data, left whole") << other << other << "Recieved data from network(TCP)!";
-    QTest::newRow("two answers after a reply are cut out") << reply + mine + mine << reply << "Recieved data from network(TCP)!";
-    QTest::newRow("another ID's block stops the cutting") << reply + other + mine << reply + other + mine
-                                                          << "Recieved data from network(TCP)!";
-    // Both in one read: the answer is handled and the reply behind it still dispatched.
-    QTest::newRow("answer then reply in one read") << mine + reply << reply << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("answer for another ID is device data, left whole") << other << QList<QByteArray>{other}
+                                                                     << "Recieved data from network(TCP)!";
+    // Each message of a read is handled on its own, in order.
+    QTest::newRow("two answers after a reply") << reply + mine + mine << QList<QByteArray>{reply}
+                                               << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("another ID's answer between") << reply + other + mine << QList<QByteArray>{reply, other}
+                                                 << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("answer then reply in one read") << mine + reply << QList<QByteArray>{reply}
+                                                   << "Recieved data from network(TCP)!";
+    // Data without a head ends at the quiet gap; in front of a head it is noise.
+    QTest::newRow("raw data") << QByteArray("hello") << QList<QByteArray>{QByteArray("hello")}
+                              << "Recieved data from network(TCP)!";
+    QTest::newRow("noise before an answer") << QByteArray("hello") + mine << QList<QByteArray>{}
+                                            << "Recieved Heartbeat answer from network(TCP)!";
 }
 
 void TestNetworkLinks::readPath()
 {
     QFETCH(QByteArray, received);
-    QFETCH(QByteArray, dispatched);
+    QFETCH(QList<QByteArray>, dispatched);
     QFETCH(QString, status);
     Tool tool;
     QSignalSpy replies(&tool.net, &NetworkSession::replyReceived);
     tool.net.RelayReceived(received);
+    QTRY_COMPARE_WITH_TIMEOUT(tool.net.relayAssembler().pending(), QByteArray(), 3000);
     QCOMPARE(tool.presenter.status(2), status);
-    QCOMPARE(replies.size(), dispatched.isEmpty() ? 0 : 1);
-    if (!dispatched.isEmpty())
-        QCOMPARE(replies.first().first().toByteArray(), dispatched);
+    QCOMPARE(replies.size(), dispatched.size());
+    for (int i = 0; i < dispatched.size(); ++i)
+        QCOMPARE(replies.at(i).first().toByteArray(), dispatched.at(i));
     QCOMPARE(tool.comm.text("Shape1"), QStringLiteral("#00ff00"));
     QVERIFY(!tool.comm.text("Edit1").isEmpty());
 }

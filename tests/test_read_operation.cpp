@@ -46,7 +46,7 @@ struct Tool {
         session.ConfigPath = configPath;
         CreateMainWindow(ctx);
         link.binding().setConfigured({{1, path}});
-        QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(link);
         if (!path.isEmpty())
             opened = link.open(1, 9);
     }

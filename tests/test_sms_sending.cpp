@@ -39,7 +39,7 @@ struct Tool {
         session.ModemWorking = true;
         link.binding().setConfigured({{1, pty.path()}});
         opened = pty.isValid() && link.open(1, 9);
-        QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(link);
         dispatcher.setSmsSending(&sms);
         form.setText(QStringLiteral("ComboBox_4"), Three.first());
         form.setText(QStringLiteral("Memo2"), QStringLiteral("abc"));
@@ -367,9 +367,11 @@ void TestSmsSending::hostileAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("logLine"); // "" = no result line
-    QTest::newRow("start byte only") << QByteArray("\x7B", 1) << QString();
-    QTest::newRow("head only") << QByteArray("\x7B\x8B", 2) << QString();
-    QTest::newRow("length beyond the end") << QByteArray("\x7B\xBF" "123", 5) << QString();
+    // An answer that stops before the size its head gives is a failure, never read.
+    const QString cut = QStringLiteral("Incomplete reply from the device");
+    QTest::newRow("start byte only") << QByteArray("\x7B", 1) << cut;
+    QTest::newRow("head only") << QByteArray("\x7B\x8B", 2) << cut;
+    QTest::newRow("length beyond the end") << QByteArray("\x7B\xBF" "123", 5) << cut;
     QTest::newRow("control characters in the number")
         << QByteArray("\x7B\x83\r\n\x01\x00\x01\x01\x7D", 9) << QStringLiteral("Send to:... Successfully!");
     QTest::newRow("not an SMS answer") << QByteArray("\xAA\x01\x02", 3) << QString();
@@ -385,12 +387,14 @@ void TestSmsSending::hostileAnswers()
     QVERIFY(t.nextFrame());
     const int before = int(t.presenter.logLines.size());
     QSignalSpy replies(&t.link, &SerialLink::replyReceived);
+    QSignalSpy incomplete(&t.link, &SerialLink::replyIncomplete);
     t.pty.write(answer);
-    QVERIFY(replies.wait(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(replies.size() + incomplete.size() == 1, 3000);
     if (logLine.isEmpty())
         QCOMPARE(t.presenter.logLines.size(), before);
     else
-        QCOMPARE(t.presenter.logLines.last(), logLine);
+        QVERIFY2(t.presenter.logLines.last().startsWith(logLine), qPrintable(t.presenter.logLines.last()));
+    QVERIFY(!t.logHas("Send to:13800000001 Successfully!"));
     QVERIFY(t.silent(100));
 }
 

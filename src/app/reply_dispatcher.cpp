@@ -8,6 +8,9 @@
 #include "app/text/read_texts.h"
 #include "app/text/serial_texts.h"
 #include "app/text/write_texts.h"
+#include "app/network_session.h"
+#include "links/reply_assembler.h"
+#include "links/serial_link.h"
 #include "pages/batch_id.h"
 #include "pages/parameter_decoder.h"
 #include "platform/text_codec.h"
@@ -50,6 +53,15 @@ bool holdsControlCharacter(const QByteArray &raw)
             return true;
     return false;
 }
+// At most the first 64 bytes as spaced hex, then the count of the rest.
+QString shortHex(const QByteArray &bytes)
+{
+    constexpr int Shown = 64;
+    QString hex = QString::fromLatin1(TCommFun::BytesToHex(bytes.left(Shown), true)).trimmed();
+    if (bytes.size() > Shown)
+        hex += QStringLiteral(" ... (+%1)").arg(bytes.size() - Shown);
+    return hex;
+}
 } // namespace
 
 ReplyDispatcher::ReplyDispatcher(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx)
@@ -72,6 +84,55 @@ qsizetype ReplyDispatcher::FindByte(const QByteArray &hex, quint8 byte)
     return -1;
 }
 
+bool ReplyDispatcher::AwaitsConfigurationReply(const Session &session)
+{
+    const QString &op = session.CurrentOperation;
+    return op == QLatin1String("Search") || op == QLatin1String("Read") || op == QLatin1String("Set")
+        || op == QLatin1String("Restar");
+}
+
+FrameRules ReplyDispatcher::CurrentFrameRules(const AppContext &ctx)
+{
+    return {!AwaitsConfigurationReply(ctx.session), ctx.form.checked(QStringLiteral("CheckBox3"))};
+}
+
+void ReplyDispatcher::ConfigureAssembler(ReplyAssembler &assembler, const AppContext &ctx)
+{
+    assembler.setRules([&ctx] { return CurrentFrameRules(ctx); });
+    assembler.setReplyWaitMs(ctx.session.ReplyWaitMs);
+    assembler.setWaitQuietGap(ctx.session.WaitQuietGap);
+}
+
+void ReplyDispatcher::listenTo(SerialLink &link)
+{
+    ConfigureAssembler(link.assembler(), ctx_);
+    connect(&link, &SerialLink::replyReceived, this, &ReplyDispatcher::DispatchReply);
+    connect(&link, &SerialLink::replyIncomplete, this, &ReplyDispatcher::ReplyIncomplete);
+    connect(&link, &SerialLink::noiseDropped, this, &ReplyDispatcher::NoiseDropped);
+}
+
+void ReplyDispatcher::listenTo(NetworkSession &net)
+{
+    connect(&net, &NetworkSession::replyReceived, this, &ReplyDispatcher::DispatchReply);
+    connect(&net, &NetworkSession::replyIncomplete, this, &ReplyDispatcher::ReplyIncomplete);
+    connect(&net, &NetworkSession::noiseDropped, this, &ReplyDispatcher::NoiseDropped);
+}
+
+void ReplyDispatcher::ReplyIncomplete(const QByteArray &bytes)
+{
+    const QString text = ReadTexts::Cn(ctx_, ReadTexts::IncompleteReply);
+    TrimLog(ctx_.presenter);
+    ctx_.presenter.log(text + QStringLiteral(" (%1 bytes): ").arg(bytes.size()) + shortHex(bytes));
+    ctx_.presenter.setStatus(2, text);
+    emit replyFailed(text);
+}
+
+void ReplyDispatcher::NoiseDropped(const QByteArray &bytes)
+{
+    TrimLog(ctx_.presenter);
+    ctx_.presenter.log(ReadTexts::Cn(ctx_, ReadTexts::NoiseDropped) + shortHex(bytes));
+}
+
 void ReplyDispatcher::DispatchReply(const QByteArray &reply)
 {
     if (holding_) {
@@ -82,10 +143,7 @@ void ReplyDispatcher::DispatchReply(const QByteArray &reply)
     if (ctx_.session.ShowCodes)
         logReply(reply);
 
-    const QString &op = ctx_.session.CurrentOperation;
-    const bool configuring = op == QLatin1String("Search") || op == QLatin1String("Read")
-        || op == QLatin1String("Set") || op == QLatin1String("Restar");
-    if (!configuring)
+    if (!AwaitsConfigurationReply(ctx_.session))
         smsSendingReply(hex);
     else if (ctx_.session.SmsModemMode == 0)
         dtuReply(hex);
@@ -204,6 +262,9 @@ void ReplyDispatcher::smsModemReply(QByteArray hex)
         break;
     case Cmd::WriteRestartOk:
         smsModemRestarted();
+        break;
+    case Cmd::ModeSwitch:
+        modeAnswer(hex);
         break;
     default:
         break;
@@ -356,6 +417,7 @@ void ReplyDispatcher::smsModemRestarted()
     ctx_.presenter.log(done);
     ctx_.presenter.information(done);
     ctx_.session.ModemWorking = true;
+    emit smsModemRestartConfirmed();
     if (!port_ || pendingSerial_.size() != 4)
         return;
     const char *dialogLists[] = {"ComboBox2", "ComboBox4", "ComboBox6", "ComboBox3"};

@@ -48,6 +48,8 @@ struct Session {
     int SearchIntervalMs = 300;    // at least 100
     bool ShowLightOnOff = true;
     QString CodePage = "GBK";      // 8-bit encoding of device texts
+    bool WaitQuietGap = false;     // a whole frame still waits for the quiet gap
+    int ReplyWaitMs = 1000;        // a frame short this long after its last byte fails
     // [Ports] COMn=/dev/...: port numbers bound to device paths by hand.
     QHash<int, QString> PortPaths;
 

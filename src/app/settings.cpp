@@ -58,6 +58,8 @@ const SettingKey Keys[] = {
     {"Program", "SearchInterval", &Session::SearchIntervalMs, false, Fix::AtLeast100},
     {"Program", "ShowLightOnOff", &Session::ShowLightOnOff, false},
     {"Program", "CodePage", &Session::CodePage, false},
+    {"Program", "WaitQuietGap", &Session::WaitQuietGap, false},
+    {"Program", "ReplyWait", &Session::ReplyWaitMs, false},
 };
 
 // The order of the writes at close.

@@ -102,7 +102,7 @@ void TForm1::createLinks()
             &DeviceOperations::restartSmsModem);
     portDialog_->logic().setSearch(search_.get());
     dispatcher_->setSearch(search_.get());
-    connect(link_.get(), &SerialLink::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+    dispatcher_->listenTo(*link_);
 
     // The relay and WiFi links, their dialogs, and the send hooks of the operations.
     net_ = std::make_unique<NetworkSession>(*ctx_);
@@ -111,7 +111,7 @@ void TForm1::createLinks()
     pathDialog_ = std::make_unique<TFormSettingType>(*ctx_, net_.get(), session_.ConfigDir, this);
     net_->setCommForm(&commWindow_->form());
     dispatcher_->setCommForm(&commWindow_->form());
-    connect(net_.get(), &NetworkSession::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+    dispatcher_->listenTo(*net_);
     read_->setNetworkSend(net_->networkSender());
     read_->setWiFiSend(net_->wifiSender());
     writes_->setNetworkSend(net_->networkSender());
