@@ -55,6 +55,8 @@ QList<Kind> Kinds()
         {"direct 0x90 search answer", BuildSearchReply("V1.0(HW2),V3.1(SW5)"), direct, true},
         {"direct 0x92 write answer", BuildWriteAnswer(true), direct, true},
         {"SMS modem's answer", BuildSmsAnswer(SmsHeadByte(2, 11), "13800000001", SmsStatus::Sent), sms, true},
+        {"SMS modem's old-version answer", BuildSmsAnswer(11, "13800000001", SmsStatus::Failed), {true, false}, true},
+        {"direct 0x92 while SMS sending waits", BuildWriteAnswer(true), sms, true},
         {"addressed 0x81 read reply", addressedRead(Block), direct, true},
         {"addressed 0xA0 write answer", addressed(0xA0, {}), direct, true},
         {"addressed 0x07 IO answer", addressed(0x07, QByteArray("\x01\x00", 2)), direct, true},

@@ -2,6 +2,7 @@
 // What the simulated device is: a DTU or an SMS modem, the version texts its
 // search answer carries ("hardware,software") and the parameters it holds.
 #include "parameter_store.h"
+#include "reply_shaping.h"
 #include <QString>
 
 struct DeviceState {
@@ -16,6 +17,8 @@ struct DeviceState {
     bool configurationMode = true;
     // An SMS modem answers every SMS frame with status 2, send failed (--sms-fail).
     bool failSms = false;
+    // Replies whole, split by a pause, or cut (--split-replies, --cut-replies).
+    ReplyShape replyShape;
 
     QString searchText() const { return hardware + QLatin1Char(',') + software; }
 };

@@ -131,6 +131,9 @@ int main(int argc, char **argv)
     const QCommandLineOption smsFail(QStringLiteral("sms-fail"), QStringLiteral("An SMS modem answers every SMS frame with status 2 (send failed)."));
     const QCommandLineOption workMode(QStringLiteral("work-mode"), QStringLiteral("Start in work mode instead of configuration mode."));
     parser.addOptions({smsFail, workMode});
+    const QCommandLineOption splitReplies(QStringLiteral("split-replies"), QStringLiteral("Send each reply in two halves, <ms> apart."), QStringLiteral("ms"));
+    const QCommandLineOption cutReplies(QStringLiteral("cut-replies"), QStringLiteral("Send only the first half of each reply (a device that stops mid-reply)."));
+    parser.addOptions({splitReplies, cutReplies});
     parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose, items, printItems});
     parser.process(app);
 
@@ -159,6 +162,15 @@ int main(int argc, char **argv)
     state.refuseWrites = parser.isSet(refuseWrites);
     state.failSms = parser.isSet(smsFail);
     state.configurationMode = !parser.isSet(workMode);
+    state.replyShape.cut = parser.isSet(cutReplies);
+    if (parser.isSet(splitReplies)) {
+        bool msOk = false;
+        state.replyShape.splitPauseMs = parser.value(splitReplies).toInt(&msOk);
+        if (!msOk || state.replyShape.splitPauseMs < 0) {
+            fail(QStringLiteral("--split-replies takes milliseconds"));
+            return 3;
+        }
+    }
     state.hardware = parser.value(hardware);
     state.software = parser.value(software);
     QByteArray block;

@@ -1,4 +1,5 @@
 #include "network_device.h"
+#include "reply_shaping.h"
 #include "device_commands.h"
 #include "protocol/comm_fun.h"
 #include "protocol/frames.h"
@@ -121,7 +122,7 @@ WiFiDeviceServer::WiFiDeviceServer(DeviceState &device, NetworkDeviceState &net,
                     trace(verbose_, "wifi", n);
                 if (!reply.isEmpty()) {
                     trace(verbose_, "wifi", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
-                    socket->write(reply);
+                    SendShaped(device_.replyShape, socket, [socket](const QByteArray &b) { socket->write(b); }, reply);
                 }
             });
         }
@@ -182,7 +183,7 @@ void RelayDeviceClient::onRead()
         trace(verbose_, "relay", n);
     if (!reply.isEmpty()) {
         trace(verbose_, "relay", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
-        socket_.write(reply);
+        SendShaped(device_.replyShape, this, [this](const QByteArray &b) { socket_.write(b); }, reply);
     }
 }
 

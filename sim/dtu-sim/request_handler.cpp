@@ -146,5 +146,5 @@ void RequestHandler::handle(const DeviceRequest &request)
 void RequestHandler::reply(const QByteArray &bytes)
 {
     trace(QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(bytes, true)));
-    transport_.send(bytes);
+    SendShaped(state_.replyShape, this, [this](const QByteArray &b) { transport_.send(b); }, bytes);
 }
