@@ -10,7 +10,13 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
 #include <QTest>
+#include <QUdpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <limits>
@@ -101,6 +107,8 @@ private slots:
     void portsBeyondTheRange_data();
     void portsBeyondTheRange();
     void wifiFramesGoOutAsTheyAre();
+    void sendsWaitBoundedForAConnection();
+    void udpAnswersAreReceived();
 };
 
 void TestNetworkLinks::sendOnClosedLinkGoesOutOnConnect()
@@ -401,3 +409,70 @@ void TestNetworkLinks::wifiFramesGoOutAsTheyAre()
 
 QTEST_GUILESS_MAIN(TestNetworkLinks)
 #include "test_network_links.moc"
+
+// A connection that does not come up within the connect wait drops what waits for
+// it, says so, and logs no "Send:" for bytes that never went out.
+void TestNetworkLinks::sendsWaitBoundedForAConnection()
+{
+    // A server that never accepts, its accept queue full: a new connection hangs.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), size) == 0);
+    QVERIFY(::listen(fd, 0) == 0);
+    QVERIFY(::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0);
+    const quint16 port = ntohs(address.sin_port);
+    QTcpSocket fill[2];
+    for (QTcpSocket &f : fill)
+        f.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(fill[0].waitForConnected(3000));
+
+    Tool tool;
+    tool.session.ShowCodes = true;
+    tool.session.NetProtocol = QStringLiteral("TCP");
+    tool.session.TcpPort = port;
+    tool.net.relay().tcp().setConnectWaitMs(400);
+    QSignalSpy written(&tool.net.relay().tcp(), &TcpLink::written);
+    QSignalSpy lost(&tool.net.relay().tcp(), &TcpLink::sendFailed);
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("SendData"), "first"));
+    QTest::qWait(150);
+    if (!tool.net.relay().tcp().isConnecting()) {
+        ::close(fd);
+        QSKIP("this kernel completes connections beyond a full accept queue");
+    }
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("SendData"), "second"));
+    QVERIFY(lost.wait(3000));
+    QCOMPARE(lost.first().first().toInt(), 2);
+    QVERIFY(written.isEmpty());
+    QCOMPARE(tool.presenter.status(2), QStringLiteral("Send Error(TCP)!"));
+    for (const QString &line : tool.presenter.logLines)
+        QVERIFY2(!line.startsWith(QStringLiteral("Send:")), qPrintable(line));
+    ::close(fd);
+}
+
+// Over UDP the relay's answers come back to the datagram socket: a device reply in
+// two datagrams is one reply, a heartbeat answer is shown.
+void TestNetworkLinks::udpAnswersAreReceived()
+{
+    QUdpSocket relay;
+    QVERIFY(relay.bind(QHostAddress::LocalHost, 0));
+    Tool tool;
+    tool.session.NetProtocol = QStringLiteral("UDP");
+    tool.session.UdpPort = relay.localPort();
+    QSignalSpy replies(&tool.net, &NetworkSession::replyReceived);
+    QSignalSpy heart(&tool.net, &NetworkSession::heartbeatAnswered);
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("SendData"), bytes("A8810559795500100000800190")));
+    QVERIFY(QTest::qWaitFor([&] { return relay.hasPendingDatagrams(); }, 3000));
+    const QNetworkDatagram request = relay.receiveDatagram();
+    QByteArray reply = QByteArray("\xA8\x81", 2) + "05597955001" + "0571" + QByteArray("\xA0\x01", 2);
+    reply.append(TCommFun::SumCheckByte(reply));
+    relay.writeDatagram(reply.left(7), request.senderAddress(), quint16(request.senderPort()));
+    relay.writeDatagram(reply.mid(7), request.senderAddress(), quint16(request.senderPort()));
+    QVERIFY(replies.wait(3000));
+    QCOMPARE(replies.first().first().toByteArray(), reply);
+    relay.writeDatagram(answer("13800000001", "0571", 0x03, 0x00), request.senderAddress(),
+                        quint16(request.senderPort()));
+    QVERIFY(heart.wait(3000));
+}

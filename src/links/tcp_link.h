@@ -34,6 +34,7 @@ public:
 
     // 0 = no retry after an error.
     void setRetryPaceMs(int ms) { retryPaceMs_ = ms; }
+    void setConnectWaitMs(int ms) { connectWait_.setInterval(ms); }
     int retryPaceMs() const { return retryPaceMs_; }
 
     // Starts connecting to the endpoint (closing what was open); false when there
