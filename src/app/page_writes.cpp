@@ -227,6 +227,7 @@ bool PageWrites::groupRead(const PageWriteRow &row)
 {
     Session &s = ctx_.session;
     s.CurrentOperation = QStringLiteral("Read");
+    s.FullReadAwaited = false;
     const int path = pathBit(s.ConfigPath);
     if (!(row.paths & path))
         return false;

@@ -12,6 +12,7 @@
 #include "links/reply_assembler.h"
 #include "links/serial_link.h"
 #include "pages/batch_id.h"
+#include "pages/page_clear.h"
 #include "pages/parameter_decoder.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
@@ -19,6 +20,7 @@
 #include "protocol/read_reply.h"
 #include "protocol/search_reply.h"
 #include "tools/sms_sending.h"
+#include <utility>
 
 using namespace SerialTexts;
 
@@ -122,8 +124,9 @@ void ReplyDispatcher::ReplyIncomplete(const QByteArray &bytes)
 {
     const QString text = ReadTexts::Cn(ctx_, ReadTexts::IncompleteReply);
     TrimLog(ctx_.presenter);
-    ctx_.presenter.log(text + QStringLiteral(" (%1 bytes): ").arg(bytes.size()) + shortHex(bytes));
+    ctx_.presenter.log(text + QStringLiteral(" (%1): ").arg(bytes.size()) + shortHex(bytes));
     ctx_.presenter.setStatus(2, text);
+    ctx_.session.FullReadAwaited = false;
     emit replyFailed(text);
 }
 
@@ -305,6 +308,8 @@ void ReplyDispatcher::searchAnswer(const QByteArray &hex, bool smsModem)
 // other control, however the reply lies about its length.
 void ReplyDispatcher::readAnswer(const QByteArray &hex, EnablingEvent event)
 {
+    if (std::exchange(ctx_.session.FullReadAwaited, false))
+        ClearParameterPages(ctx_.form);
     EnableFor(ctx_.form, event);
     const bool smsModem = event == EnablingEvent::ParametersReadFromSmsModem;
     if (smsModem)

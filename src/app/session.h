@@ -56,6 +56,9 @@ struct Session {
     // Run-time state.
     int ConfigPathIndex = 1;       // 1 serial, 2 internet, 3 WiFi
     QString CurrentOperation;      // "Search", "Read", "Set", "Restar", "SMS"
+    // A read of all parameters waits: its whole reply empties the pages before
+    // filling them, so a reply that never comes whole leaves them as they were.
+    bool FullReadAwaited = false;
     int SmsModemMode = 0;          // 0 DTU, 1 SMS modem
     bool ModemWorking = false;
     QString AppTitle;
