@@ -48,6 +48,8 @@ struct Session {
     int SearchIntervalMs = 300;    // at least 100
     bool ShowLightOnOff = true;
     QString CodePage = "GBK";      // 8-bit encoding of device texts
+    // [Batch] (our own key): the device ID the last automatic step left in Edit1.
+    QString BatchNextId;
     // [Ports] COMn=/dev/...: port numbers bound to device paths by hand.
     QHash<int, QString> PortPaths;
 
@@ -56,6 +58,7 @@ struct Session {
     QString CurrentOperation;      // "Search", "Read", "Set", "Restar", "SMS"
     int SmsModemMode = 0;          // 0 DTU, 1 SMS modem
     bool ModemWorking = false;
+    bool PageWriteAwaited = false; // a page write or set-all went out; its answer steps the batch ID
     QString AppTitle;
     QString AppVersion;
     QString AppDate;

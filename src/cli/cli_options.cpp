@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 #include "links/line_settings.h"
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,10 @@ struct Parser {
     QCommandLineOption target{QStringLiteral("target"), QStringLiteral("--relay: the device's ID, 11 digits."), QStringLiteral("ID")};
     QCommandLineOption localId{QStringLiteral("local-id"), QStringLiteral("--relay: this tool's own ID at the relay server (default 00000000000)."), QStringLiteral("ID")};
     QCommandLineOption wifi{QStringLiteral("wifi"), QStringLiteral("Reach the device over WiFi, at HOST:PORT, instead of --port."), QStringLiteral("host:port")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"), QStringLiteral("set, load: read the device, print each field that would change (Name: old -> new) and the frames that would be sent; send nothing more.")};
+    QCommandLineOption verify{QStringLiteral("verify"), QStringLiteral("set, load: read the device again after writing; exit 2 naming the fields it holds otherwise.")};
+    QCommandLineOption nextId{QStringLiteral("next-id"), QStringLiteral("load: after writing, print the device ID that follows the one written.")};
+    QCommandLineOption id{QStringLiteral("id"), QStringLiteral("load: write this device ID (11 digits) instead of the file's GPRSID."), QStringLiteral("ID")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
 
@@ -35,6 +40,7 @@ struct Parser {
         p.addOption(password);
         p.addOptions({relay, target, localId, wifi});
         p.addOptions({smsTo, smsToFile, smsType});
+        p.addOptions({dryRun, verify, nextId, id});
         p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("search, read, set, restart, factory, mode, save, load or sms"));
     }
 };
@@ -56,6 +62,11 @@ CliOptions ParseCli(const QStringList &arguments)
     o.factory = parser.p.isSet(parser.factory);
     o.verbose = parser.p.isSet(parser.verbose);
     o.port = parser.p.value(parser.port);
+    o.dryRun = parser.p.isSet(parser.dryRun);
+    o.verify = parser.p.isSet(parser.verify);
+    o.nextId = parser.p.isSet(parser.nextId);
+    if (parser.p.isSet(parser.id))
+        o.id = parser.p.value(parser.id);
     if (parser.p.isSet(parser.password))
         o.password = parser.p.value(parser.password);
 
@@ -120,6 +131,23 @@ CliOptions ParseCli(const QStringList &arguments)
     }
     if (!Commands.contains(o.command)) {
         o.error = QStringLiteral("unknown command \"%1\" (see --help)").arg(o.command);
+        return o;
+    }
+    const bool writes = o.command == QLatin1String("set") || o.command == QLatin1String("load");
+    if ((o.dryRun || o.verify) && !writes) {
+        o.error = QStringLiteral("--dry-run and --verify go with set and load");
+        return o;
+    }
+    if (o.dryRun && o.verify) {
+        o.error = QStringLiteral("--dry-run writes nothing to verify: give one of the two");
+        return o;
+    }
+    if ((o.nextId || o.id) && o.command != QLatin1String("load")) {
+        o.error = QStringLiteral("--next-id and --id go with load");
+        return o;
+    }
+    if (o.id && (o.id->size() != 11 || !std::all_of(o.id->begin(), o.id->end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))) {
+        o.error = QStringLiteral("--id %1 is not a device ID of 11 digits").arg(*o.id);
         return o;
     }
     if (o.command == QLatin1String("factory") && !o.password) {

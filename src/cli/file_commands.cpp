@@ -4,6 +4,9 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/set_command.h"
+#include "app/page_writes.h"
+#include "cli/print_presenter.h"
+#include "pages/batch_id.h"
 #include "files/parameter_file.h"
 #include "platform/profile_file.h"
 #include <QFileInfo>
@@ -94,8 +97,24 @@ int RunLoad(const CliOptions &options)
             return ExitCode::InvalidInput;
         }
     CliSession cli(options);
-    return ReadThenWritePages(cli, [&]() -> std::optional<QList<int>> {
+    QString idWritten;
+    const int code = ReadThenWrite(cli, [&]() -> std::optional<QStringList> {
         LoadParametersFromFile(cli.ctx, options.file);
-        return LoadPageSelectors(file, cli.form);
-    }, options.timeoutMs);
+        if (options.id)
+            cli.form.setText(QStringLiteral("Edit1"), *options.id);
+        idWritten = cli.form.text(QStringLiteral("Edit1"));
+        QStringList buttons;
+        for (int selector : LoadPageSelectors(file, cli.form))
+            buttons << PageWrites::ButtonOfPageSelector(selector);
+        return buttons;
+    }, WriteRun::Of(options));
+    if (code == ExitCode::Done && options.nextId && !options.dryRun) {
+        // The step of the batch arrows, on the ID written; its log line is not wanted here.
+        MemoryForm scratch;
+        PrintPresenter quiet(false);
+        scratch.setText(QStringLiteral("Edit1"), idWritten);
+        if (StepDeviceIdUp(scratch, quiet))
+            std::fputs((scratch.text(QStringLiteral("Edit1")) + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    }
+    return code;
 }
