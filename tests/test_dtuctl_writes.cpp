@@ -76,6 +76,7 @@ private slots:
     void initTestCase();
     void smsModemRoundTrip();
     void smsModemRefusesWhatCannotTravel();
+    void smsModemSaveAndLoad();
     void anyRefusalSendsNothing_data();
     void anyRefusalSendsNothing();
     void dryRunSendsOnlyTheRead();
@@ -139,6 +140,42 @@ void TestDtuctlWrites::smsModemRefusesWhatCannotTravel()
     const QList<Frame> frames = receivedFrames(sim);
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames.first().code, quint8(0x94));
+}
+
+// An SMS modem's pages go to a file of their own sections and come back from it.
+void TestDtuctlWrites::smsModemSaveAndLoad()
+{
+    SimProcess sim({"--sms-modem"});
+    QVERIFY2(!sim.path().isEmpty(), qPrintable(sim.errorText()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("modem.ini");
+    QCOMPARE(dtuctl({"--port", sim.path(), "--sms-modem", "save", path}).exitCode, 0);
+    ProfileFile f(path);
+    QCOMPARE(f.sections(), QStringList({"SMSModemParameters", "SMSModemNumbers", "SMSModemIOAlarm"}));
+    QCOMPARE(f.readString("SMSModemParameters", "SIM", ""), QString("13800138000"));
+    QCOMPARE(f.readString("SMSModemNumbers", "BackupNumber2", ""), QString("13912345602"));
+    QCOMPARE(f.readString("SMSModemIOAlarm", "Input2LowMessage", ""), QString("输入2低"));
+    f.setString("SMSModemNumbers", "BackupNumber3", "13912345603");
+    f.setString("SMSModemIOAlarm", "Output1LowMessage", "门开");
+    QVERIFY(f.save());
+
+    const ProgramRun r = dtuctl({"--port", sim.path(), "--sms-modem", "load", path});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> lines = readDevice(sim, {"--sms-modem"});
+    QVERIFY(lines.contains("Edit26=13912345603"));
+    QVERIFY(lines.contains("Edit44=门开"));
+    QVERIFY(lines.contains("Edit_2=13800138000"));
+
+    // A DTU file is no SMS modem's file.
+    const QString dtuFile = dir.filePath("dtu.ini");
+    {
+        ProfileFile d(dtuFile);
+        d.setString("LocalParameters", "GPRSID", "05597955001");
+        QVERIFY(d.save());
+    }
+    const ProgramRun refused = dtuctl({"--port", sim.path(), "--sms-modem", "load", dtuFile});
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(refused.err.contains("has no [SMSModemParameters] section"), refused.err.constData());
 }
 
 void TestDtuctlWrites::anyRefusalSendsNothing_data()

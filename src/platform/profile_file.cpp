@@ -128,6 +128,14 @@ void ProfileFile::setString(const QString &section, const QString &key, const QS
     lines_.insert(at, line);
 }
 
+void ProfileFile::removeKey(const QString &section, const QString &key)
+{
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    if (k >= 0)
+        lines_.removeAt(k);
+}
+
 void ProfileFile::setInt(const QString &section, const QString &key, int value)
 {
     setString(section, key, QString::number(value));

@@ -23,6 +23,11 @@ public:
     // In-memory update; save() puts it on disk.
     void setString(const QString &section, const QString &key, const QString &value);
     void setInt(const QString &section, const QString &key, int value);
+    // Deletes a key, as the Windows write function does when given no value.
+    void removeKey(const QString &section, const QString &key);
+    // A file that did not exist is written in the configured code page instead of
+    // UTF-8, as 8-bit INI files are; a file read keeps the encoding it was read in.
+    void useCodePageIfNew() { if (!existed_) utf8_ = false; }
 
     // Writes the file. On failure returns false, leaves the file as it was and
     // sets error to "Unable to write to <path>".
