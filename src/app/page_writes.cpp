@@ -197,7 +197,7 @@ std::optional<PreparedWrite> PageWrites::preparePageWrite(const PageWriteRow &ro
     ParameterBlock block;
     if (!buildBlock(row, &block))
         return std::nullopt;
-    PreparedWrite w{QLatin1String(row.button), s.ConfigPath, {}, {}, true};
+    PreparedWrite w{QLatin1String(row.button), s.ConfigPath, {}, {}, false};
     if (path == PageWriteRow::Com) {
         w.frame = BuildFrame(QStringLiteral("Com"), Cmd::WriteSerial, row.pageSelector, block);
         w.progress = progressText(row.progress.serial, row.progress.serial);
@@ -221,7 +221,7 @@ std::optional<PreparedWrite> PageWrites::prepareSmsModemWrite(const PageWriteRow
         return std::nullopt;
     return PreparedWrite{QLatin1String(row.button), QStringLiteral("Com"),
                          BuildFrame(QStringLiteral("Com"), Cmd::WriteSerial, row.pageSelector, block),
-                         progressText(row.progress.serial, row.progress.serial), false};
+                         progressText(row.progress.serial, row.progress.serial), true};
 }
 
 std::optional<PreparedWrite> PageWrites::prepare(const QString &buttonName)
@@ -242,13 +242,13 @@ bool PageWrites::send(const PreparedWrite &write)
 {
     Session &s = ctx_.session;
     s.CurrentOperation = QStringLiteral("Set");
-    if (!write.stepsBatchId)
+    if (write.smsModem)
         s.ModemWorking = false;
     ctx_.presenter.setStatus(2, write.progress);
     const bool sent = sendOn(write.path, write.frame);
     // Only the answer to a page write or set-all steps the batch ID; a restart or a
     // factory restore that follows clears this before its own answer arrives.
-    s.PageWriteAwaited = sent && write.stepsBatchId;
+    s.PageWriteAwaited = sent && !write.smsModem;
     return sent;
 }
 

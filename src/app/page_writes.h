@@ -50,7 +50,7 @@ struct PreparedWrite {
     QString path;          // the link it goes out on: "Com", "Network" or "WiFi"
     QByteArray frame;
     QString progress;      // status panel 2 while the answer is awaited
-    bool stepsBatchId;     // a DTU page write or set-all; not an SMS-Modem write
+    bool smsModem;         // an SMS-Modem page write; a DTU page write or set-all steps the batch ID
 };
 
 class PageWrites {
