@@ -353,7 +353,7 @@ void TestParameterFile::windowRefusesWhatIsNoParameterFile()
 }
 
 // A new file is written in the configured code page, as other tools' files are; a
-// file read as UTF-8 is written back as UTF-8.
+// file that holds UTF-8 text is written back as UTF-8.
 void TestParameterFile::newFilesInTheCodePage()
 {
     QTemporaryDir dir;
@@ -370,6 +370,12 @@ void TestParameterFile::newFilesInTheCodePage()
     const QByteArray after = readAll(utf8);
     QVERIFY(after.contains(QString("Note=中文").toUtf8()));
     QVERIFY(after.contains(QString("WillContent=离线").toUtf8()));
+
+    // A file of plain ASCII is no UTF-8 file: it gets the code page too.
+    const QString ascii = dir.filePath("ascii.ini");
+    writeAll(ascii, "[Mine]\nNote=plain\n");
+    QVERIFY(SaveParametersToFile(w.ctx, ascii));
+    QVERIFY(readAll(ascii).contains(TextCodec::encode("WillContent=离线")));
 
     Window b(dir.path(), "CN");
     LoadParametersFromFile(b.ctx, fresh);

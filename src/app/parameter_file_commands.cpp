@@ -25,10 +25,10 @@ QString text(const AppContext &ctx, Pair p) { return SerialTexts::Cn(ctx, p); }
 bool save(AppContext &ctx, const QString &path, FileCommand command)
 {
     ProfileFile file(path);
-    // A parameter file the tool creates is 8-bit, as the files of other tools are;
-    // one that exists keeps its encoding (UTF-8 stays UTF-8).
+    // A parameter file the tool writes is 8-bit, as the files of other tools are,
+    // unless it already holds UTF-8 text.
     if (command != FileCommand::Save)
-        file.useCodePageIfNew();
+        file.useCodePageUnlessUtf8();
     QString error;
     if (!WriteParameterKeys(ctx.form, file, command, &error) || !file.save(&error)) {
         ctx.presenter.error(error);

@@ -18,7 +18,7 @@ struct Assignment {
     QString value;
 };
 
-// What the window would let the user do to the field: an input of a DTU page, a
+// What the window would let the user do to the field: an input of one of tabs, a
 // list index within its items, 0 or 1 for a check box, a text within the typing
 // limit that passes the key filter. "" when the value fits, else why not.
 QString checkAssignment(const Assignment &a, const Form &form, const QStringList &tabs, bool smsModem)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 ProfileFile::ProfileFile(const QString &path) : path_(path)
 {
@@ -22,6 +23,7 @@ ProfileFile::ProfileFile(const QString &path) : path_(path)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     crlf_ = bytes.contains("\r\n");
+    asciiOnly_ = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
     QString text = TextCodec::decodeFileText(bytes, &utf8_);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines_ = text.split(QLatin1Char('\n'));

@@ -25,9 +25,9 @@ public:
     void setInt(const QString &section, const QString &key, int value);
     // Deletes a key, as the Windows write function does when given no value.
     void removeKey(const QString &section, const QString &key);
-    // A file that did not exist is written in the configured code page instead of
-    // UTF-8, as 8-bit INI files are; a file read keeps the encoding it was read in.
-    void useCodePageIfNew() { if (!existed_) utf8_ = false; }
+    // A new file, or one of plain ASCII, is written in the configured code page, as
+    // 8-bit INI files are; a file that held UTF-8 text stays UTF-8.
+    void useCodePageUnlessUtf8() { if (!existed_ || asciiOnly_) utf8_ = false; }
 
     // Writes the file. On failure returns false, leaves the file as it was and
     // sets error to "Unable to write to <path>".
@@ -53,5 +53,6 @@ private:
     bool existed_ = false;
     bool unreadable_ = false;
     bool utf8_ = true;
+    bool asciiOnly_ = true;
     bool crlf_ = false;
 };
