@@ -230,7 +230,25 @@ void TestDtuctlWrites::dryRunSendsOnlyTheRead()
     QVERIFY(lines.value(2).startsWith("Send: 7B 91 "));
     QVERIFY(lines.value(3).startsWith("Send: 7B 91 "));
     QVERIFY(lines.value(3).contains(" 01 08 69 6E 74 65 72 6E 65 74 ")); // 0x01 "internet"
-    const QList<Frame> frames = receivedFrames(sim);
+    QList<Frame> frames = receivedFrames(sim);
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().code, quint8(0x94));
+
+    // load: the file's values against the device's, set-all's frame.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("site1.ini");
+    QCOMPARE(dtuctl({"--port", sim.path(), "save", path}).exitCode, 0);
+    ProfileFile f(path);
+    f.setString("APNParameters", "APN", "internet");
+    QVERIFY(f.save());
+    receivedFrames(sim); // the save's read
+    const ProgramRun load = dtuctl({"--port", sim.path(), "load", path, "--dry-run"});
+    QCOMPARE(load.exitCode, 0);
+    const QList<QByteArray> loadLines = load.out.trimmed().split('\n');
+    QCOMPARE(loadLines.size(), 2);
+    QCOMPARE(loadLines.value(0), QByteArray("Edit16: cmnet -> internet"));
+    QVERIFY(loadLines.value(1).startsWith("Send: 7B 91 "));
+    frames = receivedFrames(sim);
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames.first().code, quint8(0x94));
 }
