@@ -132,6 +132,11 @@ void TestSmsSending::refusals_data()
                                        << "SMS modem is Configuration status,you can not send message!";
     QTest::newRow("modem configuring, Chinese") << "13800000001" << "abc" << false << "CN"
                                                 << QStringLiteral("当前SMS modem处于配置状态，如果你在读取或设置参数状态后，请重启它！");
+    // The head byte carries six bits of the number's length: a longer one is refused, not cut.
+    QTest::newRow("number of 64 digits") << QString(64, QLatin1Char('1')) << "abc" << true << "EN"
+                                         << "The target number is too long (63 characters at most)!";
+    QTest::newRow("number of 64 digits, Chinese") << QString(64, QLatin1Char('1')) << "abc" << true << "CN"
+                                                  << QStringLiteral("目标手机号码太长（最多63个字符）！");
 }
 
 void TestSmsSending::refusals()

@@ -12,6 +12,8 @@ struct DeviceState {
     ParameterStore parameters;
     // Answer every parameter write 7B 93 00 00 7C and keep the parameters (--refuse-writes).
     bool refuseWrites = false;
+    // Confirm every parameter write but keep the parameters (--forget-writes).
+    bool forgetWrites = false;
     // Configuration mode: frames on the serial line are requests. A restart or a
     // switch to work mode ends it; a search or a switch back starts it again.
     bool configurationMode = true;

@@ -64,7 +64,8 @@ QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, c
                 return out;
             const int length = (quint8(bytes.at(pos + 19)) << 8) | quint8(bytes.at(pos + 20));
             const QByteArray block = bytes.mid(pos + 21, length);
-            const bool stored = block.size() == length && !device.refuseWrites && device.parameters.write(block);
+            const bool stored = block.size() == length && !device.refuseWrites
+                && (device.forgetWrites ? ParameterStore(device.parameters).write(block) : device.parameters.write(block));
             out += BuildAddressedReply(net, stored ? Cmd::NetWriteOk : Cmd::NetWriteFailed, {});
             note(stored ? QStringLiteral("parameters written") : QStringLiteral("write refused"));
             next = pos + 21 + length + 1;

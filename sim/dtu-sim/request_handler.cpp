@@ -127,7 +127,9 @@ void RequestHandler::handle(const DeviceRequest &request)
         if (request.code == Cmd::WriteSerial) {
             // A write: 0x92 when every item was stored, 0x93 when refused (by
             // --refuse-writes, or a block whose last item runs past its end).
-            const bool stored = !state_.refuseWrites && state_.parameters.write(request.payload);
+            const bool stored = !state_.refuseWrites
+                && (state_.forgetWrites ? ParameterStore(state_.parameters).write(request.payload)
+                                        : state_.parameters.write(request.payload));
             trace(stored ? QStringLiteral("parameters written") : QStringLiteral("write refused"));
             reply(BuildWriteAnswer(stored));
             return;

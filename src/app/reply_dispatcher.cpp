@@ -13,6 +13,7 @@
 #include "links/serial_link.h"
 #include "pages/batch_id.h"
 #include "pages/page_clear.h"
+#include "app/batch_step.h"
 #include "pages/parameter_decoder.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
@@ -348,17 +349,16 @@ void ReplyDispatcher::modeAnswer(const QByteArray &hex)
 }
 
 // 0x92 (direct) and 0xA0 (addressed): the write, a restart or a factory restore was
-// confirmed; CurrentOperation words the answer. Only a direct answer under a
-// non-English interface steps the batch ID, before the question is asked.
+// confirmed; CurrentOperation words the answer. The answer to a page write or
+// set-all steps the batch ID (on every path, in both languages) before the
+// question is asked.
 void ReplyDispatcher::writeConfirmed(bool addressed)
 {
     using namespace WriteTexts;
     ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, addressed ? NetSetOk : SetOk));
     EnableFor(ctx_.form, EnablingEvent::WriteConfirmed);
     holding_ = true;
-    if (!addressed && ctx_.session.UiLanguage != QLatin1String("EN")
-        && ctx_.form.checked(QStringLiteral("CheckBox6")))
-        StepDeviceIdUp(ctx_.form, ctx_.presenter);
+    StepBatchIdAfterConfirmedWrite(ctx_);
     emit writeAnswered(true);
     const QString &op = ctx_.session.CurrentOperation;
     if (op == QLatin1String("Set")) {
@@ -379,6 +379,7 @@ void ReplyDispatcher::writeRefused(bool addressed)
 {
     using namespace WriteTexts;
     ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, addressed ? NetSetFailed : SetFailed));
+    ctx_.session.PageWriteAwaited = false;
     emit writeAnswered(false);
     if (!addressed)
         ctx_.presenter.warning(WriteTexts::En(ctx_, SetFailedBox));

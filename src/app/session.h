@@ -50,6 +50,8 @@ struct Session {
     QString CodePage = "GBK";      // 8-bit encoding of device texts
     bool WaitQuietGap = false;     // a whole frame still waits for the quiet gap
     int ReplyWaitMs = 1000;        // a frame short this long after its last byte fails
+    // [Batch] (our own key): the device ID the last automatic step left in Edit1.
+    QString BatchNextId;
     // [Ports] COMn=/dev/...: port numbers bound to device paths by hand.
     QHash<int, QString> PortPaths;
 
@@ -61,6 +63,7 @@ struct Session {
     bool FullReadAwaited = false;
     int SmsModemMode = 0;          // 0 DTU, 1 SMS modem
     bool ModemWorking = false;
+    bool PageWriteAwaited = false; // a page write or set-all went out; its answer steps the batch ID
     QString AppTitle;
     QString AppVersion;
     QString AppDate;

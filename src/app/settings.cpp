@@ -60,6 +60,8 @@ const SettingKey Keys[] = {
     {"Program", "CodePage", &Session::CodePage, false},
     {"Program", "WaitQuietGap", &Session::WaitQuietGap, false},
     {"Program", "ReplyWait", &Session::ReplyWaitMs, false},
+    // Our own: the batch ID after the last automatic step (written at each step).
+    {"Batch", "NextID", &Session::BatchNextId, false},
 };
 
 // The order of the writes at close.
@@ -111,6 +113,12 @@ QString valueText(const Session &s, const Member &m)
 }
 
 } // namespace
+
+bool SaveBatchNextId(const QString &configDir, const QString &id, QString *error)
+{
+    ProfileFile file(SettingsFilePath(configDir));
+    return file.writeString(QStringLiteral("Batch"), QStringLiteral("NextID"), id, error);
+}
 
 QString SettingsFilePath(const QString &configDir)
 {

@@ -18,6 +18,7 @@ class GuiPresenter;
 class PageWrites;
 class TForm_ChangeMode;
 class ReadOperation;
+class ChangeMarker;
 class ReplyDispatcher;
 class SearchOperation;
 class SerialLink;
@@ -49,6 +50,7 @@ public:
     SmsSending &smsSending() { return *sms_; }
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
+    ChangeMarker &changeMarker() { return *marker_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<TForm5> commWindow_;
     std::unique_ptr<TForm_options> optionsDialog_;
     std::unique_ptr<TFormSettingType> pathDialog_;
+    std::unique_ptr<ChangeMarker> marker_;
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 ProfileFile::ProfileFile(const QString &path) : path_(path)
 {
@@ -22,6 +23,7 @@ ProfileFile::ProfileFile(const QString &path) : path_(path)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     crlf_ = bytes.contains("\r\n");
+    asciiOnly_ = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
     QString text = TextCodec::decodeFileText(bytes, &utf8_);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines_ = text.split(QLatin1Char('\n'));
@@ -126,6 +128,14 @@ void ProfileFile::setString(const QString &section, const QString &key, const QS
         if (!lines_.at(i).trimmed().isEmpty())
             at = i + 1;
     lines_.insert(at, line);
+}
+
+void ProfileFile::removeKey(const QString &section, const QString &key)
+{
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    if (k >= 0)
+        lines_.removeAt(k);
 }
 
 void ProfileFile::setInt(const QString &section, const QString &key, int value)

@@ -23,6 +23,11 @@ public:
     // In-memory update; save() puts it on disk.
     void setString(const QString &section, const QString &key, const QString &value);
     void setInt(const QString &section, const QString &key, int value);
+    // Deletes a key, as the Windows write function does when given no value.
+    void removeKey(const QString &section, const QString &key);
+    // A new file, or one of plain ASCII, is written in the configured code page, as
+    // 8-bit INI files are; a file that held UTF-8 text stays UTF-8.
+    void useCodePageUnlessUtf8() { if (!existed_ || asciiOnly_) utf8_ = false; }
 
     // Writes the file. On failure returns false, leaves the file as it was and
     // sets error to "Unable to write to <path>".
@@ -48,5 +53,6 @@ private:
     bool existed_ = false;
     bool unreadable_ = false;
     bool utf8_ = true;
+    bool asciiOnly_ = true;
     bool crlf_ = false;
 };
