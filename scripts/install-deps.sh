@@ -8,6 +8,7 @@ packages=(
   libgl-dev                          # Qt6Gui's CMake package asks for OpenGL headers
   xvfb xauth                         # a virtual display for headless runs and screenshots
   fonts-noto-cjk                     # Chinese captions render instead of boxes
+  libasio-dev                        # standalone Asio (header-only): dtu-relay's epoll event loops
 )
 missing=()
 for p in "${packages[@]}"; do

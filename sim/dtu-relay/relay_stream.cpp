@@ -9,28 +9,35 @@ constexpr int CheckOnLineSize = 12;
 
 void RelayStream::feed(const char *bytes, std::size_t size, Events &events, bool final)
 {
-    if (held_.empty()) {
-        scan(bytes, size, events, final);
+    const bool lastA8 = lastA8_;
+    lastA8_ = false;
+    if (held_.empty() && !lastA8) {
+        scan(bytes, size, events, final, 0);
         return;
     }
-    // Rare: the last read ended inside a header. One copy of this read.
+    // Rare: the last read ended inside a header, or in an A8 already handed on.
+    // One copy of this read.
     thread_local std::string joined;
-    joined.assign(held_);
+    joined.assign(lastA8 ? std::string(1, '\xA8') : held_);
     joined.append(bytes, size);
+    const std::size_t sent = lastA8 ? 1 : heldSent_;
     held_.clear();
-    scan(joined.data(), joined.size(), events, final);
+    heldSent_ = 0;
+    scan(joined.data(), joined.size(), events, final, sent);
 }
 
 void RelayStream::flush(Events &events)
 {
     std::string held;
     held.swap(held_);
-    scan(held.data(), held.size(), events, true);
+    const std::size_t sent = heldSent_;
+    heldSent_ = 0;
+    scan(held.data(), held.size(), events, true, sent);
 }
 
-void RelayStream::scan(const char *bytes, std::size_t size, Events &events, bool final)
+void RelayStream::scan(const char *bytes, std::size_t size, Events &events, bool final, std::size_t from)
 {
-    std::size_t from = 0; // first byte not yet handed on
+    // from: first byte not yet handed on
     std::size_t at = 0;
     while (at < size && !events.stopped()) {
         const void *hit = std::memchr(bytes + at, 0xA8, size - at);
@@ -44,9 +51,18 @@ void RelayStream::scan(const char *bytes, std::size_t size, Events &events, bool
             ++at;
             continue;
         }
-        handOn(bytes + from, at - from, events);
+        if (head == RelayHead::Partial && at + 1 == size) {
+            // One A8 ends the read: a device frame's check byte far more often than
+            // a header cut after its first byte, so it goes on now, not 250 ms later.
+            handOn(bytes + from, size - from, events);
+            lastA8_ = true;
+            return;
+        }
+        if (at > from)
+            handOn(bytes + from, at - from, events);
         if (head == RelayHead::Partial) {
             held_.assign(bytes + at, size - at);
+            heldSent_ = from > at ? from - at : 0;
             return;
         }
         endOnlineCheck(events);

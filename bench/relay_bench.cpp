@@ -1,0 +1,304 @@
+// Routes tool -> device -> tool exchanges through dtu-relay while it holds N device
+// connections, and the same exchanges over a direct loopback socket pair in the
+// same run. Prints route times (p50, p99), the relay's memory per idle connection
+// and its CPU time per exchange.
+//   relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] N...
+#include "protocol/relay_messages.h"
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int PayloadSize = 64;
+
+[[noreturn]] void die(const std::string &what)
+{
+    std::fprintf(stderr, "relay_bench: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+void writeAll(int fd, const char *bytes, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n <= 0)
+            die("write");
+        bytes += n;
+        size -= size_t(n);
+    }
+}
+
+void readExactly(int fd, char *bytes, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(fd, bytes, size);
+        if (n <= 0)
+            die("read");
+        bytes += n;
+        size -= size_t(n);
+    }
+}
+
+sockaddr_in loopback(const char *address, unsigned short port)
+{
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    inet_pton(AF_INET, address, &at.sin_addr);
+    return at;
+}
+
+// A connected socket, from one of several loopback source addresses so that more
+// connections than one address has ephemeral ports can be held.
+int connectTo(unsigned short port, int index)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        die("socket");
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+    const std::string source = "127.0.1." + std::to_string(1 + index / 20000);
+    sockaddr_in from = loopback(source.c_str(), 0);
+    if (bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0)
+        die("bind");
+    sockaddr_in to = loopback("127.0.0.1", port);
+    if (connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0)
+        die("connect");
+    return fd;
+}
+
+struct Relay {
+    pid_t pid = -1;
+    unsigned short port = 0;
+    unsigned short metricsPort = 0;
+};
+
+Relay startRelay(const std::string &path, int threads)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        die("pipe");
+    Relay relay;
+    relay.pid = fork();
+    if (relay.pid == 0) {
+        dup2(out[1], 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 2); // a line per connect is not what is measured
+        const std::string t = std::to_string(threads);
+        execl(path.c_str(), path.c_str(), "--port", "0", "--metrics", "127.0.0.1:0", "--threads", t.c_str(),
+              "--idle-timeout", "3600", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char c;
+    while (std::count(text.begin(), text.end(), '\n') < 2 && ::read(out[0], &c, 1) == 1)
+        text += c;
+    close(out[0]);
+    relay.port = static_cast<unsigned short>(std::atoi(text.c_str()));
+    relay.metricsPort = static_cast<unsigned short>(std::atoi(text.c_str() + text.rfind(':') + 1));
+    if (!relay.port || !relay.metricsPort)
+        die("dtu-relay did not start");
+    return relay;
+}
+
+long procField(pid_t pid, const char *key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const char *p = line.c_str() + line.rfind(')') + 2;
+    long utime = 0, stime = 0;
+    for (int field = 3; field <= 15; ++field) {
+        if (field == 14)
+            utime = std::atol(p);
+        if (field == 15)
+            stime = std::atol(p);
+        p = std::strchr(p, ' ') + 1;
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+long metric(unsigned short port, const std::string &name)
+{
+    const int fd = connectTo(port, 0);
+    const std::string request = "GET /metrics HTTP/1.0\r\n\r\n";
+    writeAll(fd, request.data(), request.size());
+    std::string answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        answer.append(buffer, size_t(n));
+    close(fd);
+    const auto at = answer.find("\n" + name + " ");
+    return at == std::string::npos ? -1 : std::atol(answer.c_str() + at + name.size() + 2);
+}
+
+std::string idOf(int i)
+{
+    char id[12];
+    std::snprintf(id, sizeof id, "%011d", 300000000 + i);
+    return id;
+}
+
+struct Times {
+    double p50 = 0, p99 = 0;
+};
+
+Times percentiles(std::vector<double> micros)
+{
+    std::sort(micros.begin(), micros.end());
+    return {micros[micros.size() / 2], micros[std::min(micros.size() - 1, micros.size() * 99 / 100)]};
+}
+
+// One exchange: the tool writes, the device reads and answers, the tool reads.
+double exchange(int tool, int device, const std::string &request, size_t requestSize)
+{
+    char buffer[PayloadSize];
+    const auto start = Clock::now();
+    writeAll(tool, request.data(), request.size());
+    readExactly(device, buffer, requestSize);
+    writeAll(device, buffer, PayloadSize);
+    readExactly(tool, buffer, PayloadSize);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+Times directPair(int exchanges)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at = loopback("127.0.0.1", 0);
+    socklen_t size = sizeof at;
+    if (bind(listener, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 || listen(listener, 4) != 0)
+        die("listen");
+    getsockname(listener, reinterpret_cast<sockaddr *>(&at), &size);
+    const int tool = connectTo(ntohs(at.sin_port), 0);
+    const int device = accept(listener, nullptr, nullptr);
+    const int one = 1;
+    setsockopt(device, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const std::string request(PayloadSize, 'q');
+    std::vector<double> micros;
+    for (int i = 0; i < exchanges; ++i)
+        micros.push_back(exchange(tool, device, request, PayloadSize));
+    close(tool);
+    close(device);
+    close(listener);
+    return percentiles(micros);
+}
+
+void run(const std::string &relayPath, int n, int exchanges, int threads)
+{
+    const Times direct = directPair(exchanges);
+    const Relay relay = startRelay(relayPath, threads);
+    const long rssBefore = procField(relay.pid, "VmRSS:");
+    std::vector<int> devices;
+    devices.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        devices.push_back(connectTo(relay.port, i));
+        const QByteArray beat = BuildHeartData(QByteArray::fromStdString(idOf(i)), "0000");
+        writeAll(devices.back(), beat.constData(), size_t(beat.size()));
+    }
+    while (metric(relay.metricsPort, "dtu_relay_devices") < n)
+        usleep(100000);
+    // Every device has its heartbeat answer waiting; take it out of the way.
+    for (int fd : devices) {
+        char answer[RelayAnswerSize];
+        readExactly(fd, answer, sizeof answer);
+    }
+    usleep(200000);
+    const long rssIdle = procField(relay.pid, "VmRSS:");
+
+    const int tool = connectTo(relay.port, 0);
+    std::mt19937 random(n);
+    std::vector<double> micros;
+    const double cpuBefore = cpuSeconds(relay.pid);
+    for (int i = 0; i < exchanges; ++i) {
+        const int d = int(random() % unsigned(n));
+        const QByteArray message = WrapSendData("00000000000", QByteArray::fromStdString(idOf(d)),
+                                                QByteArray(PayloadSize, 'q'), 0);
+        micros.push_back(exchange(tool, devices[size_t(d)], message.toStdString(), PayloadSize));
+    }
+    const double cpu = cpuSeconds(relay.pid) - cpuBefore;
+    const Times routed = percentiles(micros);
+    std::printf("%7d %9.1f %9.1f %9.1f %9.1f %8.1fx %11.2f %12.1f\n", n, routed.p50, routed.p99, direct.p50, direct.p99,
+                routed.p99 / direct.p99, double(rssIdle - rssBefore) / n, cpu * 1e6 / exchanges);
+    std::fflush(stdout);
+    close(tool);
+    for (int fd : devices)
+        close(fd);
+    kill(relay.pid, SIGTERM);
+    waitpid(relay.pid, nullptr, 0);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string relayPath = std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1) + "dtu-relay";
+    int exchanges = 1000;
+    int threads = 1;
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--relay" && i + 1 < argc)
+            relayPath = argv[++i];
+        else if (a == "--exchanges" && i + 1 < argc)
+            exchanges = std::atoi(argv[++i]);
+        else if (a == "--threads" && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (std::atoi(a.c_str()) > 0)
+            sizes.push_back(std::atoi(a.c_str()));
+        else {
+            std::fprintf(stderr, "usage: relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] N...\n");
+            return 2;
+        }
+    }
+    if (sizes.empty())
+        sizes = {1000, 10000};
+    const int most = *std::max_element(sizes.begin(), sizes.end());
+    // The relay inherits the limit: it holds N connections, this program 2N ends.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t want = rlim_t(most) + 1024;
+    if (limit.rlim_cur < want) {
+        limit.rlim_cur = std::max(limit.rlim_cur, std::min(want, limit.rlim_max));
+        setrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_cur < want)
+            std::fprintf(stderr, "relay_bench: descriptor limit %lu is below %lu (raise ulimit -n)\n",
+                         static_cast<unsigned long>(limit.rlim_cur), static_cast<unsigned long>(want));
+    }
+    std::printf("%d exchanges of %d bytes each way; times in microseconds; memory in KiB per idle connection;\n"
+                "CPU in microseconds of relay CPU per exchange; relay threads: %d\n",
+                exchanges, PayloadSize, threads);
+    std::printf("%7s %9s %9s %9s %9s %9s %11s %12s\n", "N", "relay p50", "relay p99", "pair p50", "pair p99",
+                "p99 ratio", "KiB/conn", "CPU/exchange");
+    for (int n : sizes)
+        run(relayPath, n, exchanges, threads);
+    return 0;
+}

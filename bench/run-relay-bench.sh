@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs the relay benchmark at 1,000, 10,000 and 50,000 device connections. The
+# largest needs a descriptor limit above 51,000 for the relay and for the bench
+# (it holds both ends); as root this raises it, otherwise run with N under it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${BUILD_DIR:-$root/build}/bin
+ulimit -n 120000 2>/dev/null || echo "could not raise ulimit -n (now $(ulimit -n))" >&2
+exec "$bin/relay_bench" "$@" ${NS:-1000 10000 50000}
