@@ -1,7 +1,8 @@
 // Routes tool -> device -> tool exchanges through dtu-relay while it holds N device
 // connections, and the same exchanges over a direct loopback socket pair in the
-// same run. Prints route times (p50, p99), the relay's memory per idle connection
-// and its CPU time per exchange.
+// same run. The devices are a separate party, as in life: a thread that echoes
+// what they receive. Prints route times (p50, p99), the relay's memory per idle
+// connection and its CPU time per exchange.
 //   relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] N...
 #include "protocol/relay_messages.h"
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,11 @@
 #include <netinet/tcp.h>
 #include <random>
 #include <string>
+#include <atomic>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,21 +136,24 @@ long procField(pid_t pid, const char *key)
     return -1;
 }
 
+// CPU time of all the relay's threads, in nanoseconds (schedstat: time on a CPU).
 double cpuSeconds(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const char *p = line.c_str() + line.rfind(')') + 2;
-    long utime = 0, stime = 0;
-    for (int field = 3; field <= 15; ++field) {
-        if (field == 14)
-            utime = std::atol(p);
-        if (field == 15)
-            stime = std::atol(p);
-        p = std::strchr(p, ' ') + 1;
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        double ns = 0;
+        stat >> ns;
+        total += ns / 1e9;
     }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    closedir(dir);
+    return total;
 }
 
 long metric(unsigned short port, const std::string &name)
@@ -179,43 +188,93 @@ Times percentiles(std::vector<double> micros)
     return {micros[micros.size() / 2], micros[std::min(micros.size() - 1, micros.size() * 99 / 100)]};
 }
 
-// One exchange: the tool writes, the device reads and answers, the tool reads.
-double exchange(int tool, int device, const std::string &request, size_t requestSize)
+// The devices: one thread that writes back whatever a device socket receives.
+class EchoDevices {
+public:
+    explicit EchoDevices(const std::vector<int> &devices) : epoll_(epoll_create1(0)), stop_(eventfd(0, 0))
+    {
+        add(stop_);
+        for (int fd : devices)
+            add(fd);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~EchoDevices()
+    {
+        const uint64_t one = 1;
+        if (::write(stop_, &one, sizeof one) != sizeof one)
+            die("eventfd");
+        thread_.join();
+        close(stop_);
+        close(epoll_);
+    }
+
+private:
+    void add(int fd)
+    {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0)
+            die("epoll_ctl");
+    }
+    void run()
+    {
+        epoll_event events[64];
+        char buffer[4096];
+        for (;;) {
+            const int n = epoll_wait(epoll_, events, 64, -1);
+            for (int i = 0; i < n; ++i) {
+                if (events[i].data.fd == stop_)
+                    return;
+                const ssize_t got = ::read(events[i].data.fd, buffer, sizeof buffer);
+                if (got > 0)
+                    writeAll(events[i].data.fd, buffer, size_t(got));
+            }
+        }
+    }
+    int epoll_;
+    int stop_;
+    std::thread thread_;
+};
+
+// One exchange: the tool writes, the device echoes, the tool reads the echo.
+double exchange(int tool, const std::string &request)
 {
     char buffer[PayloadSize];
     const auto start = Clock::now();
     writeAll(tool, request.data(), request.size());
-    readExactly(device, buffer, requestSize);
-    writeAll(device, buffer, PayloadSize);
     readExactly(tool, buffer, PayloadSize);
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-Times directPair(int exchanges)
-{
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at = loopback("127.0.0.1", 0);
-    socklen_t size = sizeof at;
-    if (bind(listener, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 || listen(listener, 4) != 0)
-        die("listen");
-    getsockname(listener, reinterpret_cast<sockaddr *>(&at), &size);
-    const int tool = connectTo(ntohs(at.sin_port), 0);
-    const int device = accept(listener, nullptr, nullptr);
-    const int one = 1;
-    setsockopt(device, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    const std::string request(PayloadSize, 'q');
-    std::vector<double> micros;
-    for (int i = 0; i < exchanges; ++i)
-        micros.push_back(exchange(tool, device, request, PayloadSize));
-    close(tool);
-    close(device);
-    close(listener);
-    return percentiles(micros);
-}
+// A tool and a device connected straight to each other over loopback.
+struct DirectPair {
+    int tool = -1;
+    int device = -1;
+    DirectPair()
+    {
+        const int listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at = loopback("127.0.0.1", 0);
+        socklen_t size = sizeof at;
+        if (bind(listener, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 || listen(listener, 4) != 0)
+            die("listen");
+        getsockname(listener, reinterpret_cast<sockaddr *>(&at), &size);
+        tool = connectTo(ntohs(at.sin_port), 0);
+        device = accept(listener, nullptr, nullptr);
+        const int one = 1;
+        setsockopt(device, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        close(listener);
+    }
+    ~DirectPair()
+    {
+        close(tool);
+        close(device);
+    }
+};
 
 void run(const std::string &relayPath, int n, int exchanges, int threads)
 {
-    const Times direct = directPair(exchanges);
+    const DirectPair pair;
     const Relay relay = startRelay(relayPath, threads);
     const long rssBefore = procField(relay.pid, "VmRSS:");
     std::vector<int> devices;
@@ -238,14 +297,27 @@ void run(const std::string &relayPath, int n, int exchanges, int threads)
     const int tool = connectTo(relay.port, 0);
     std::mt19937 random(n);
     std::vector<double> micros;
-    const double cpuBefore = cpuSeconds(relay.pid);
-    for (int i = 0; i < exchanges; ++i) {
-        const int d = int(random() % unsigned(n));
-        const QByteArray message = WrapSendData("00000000000", QByteArray::fromStdString(idOf(d)),
-                                                QByteArray(PayloadSize, 'q'), 0);
-        micros.push_back(exchange(tool, devices[size_t(d)], message.toStdString(), PayloadSize));
+    std::vector<double> directMicros;
+    const std::string request(PayloadSize, 'q');
+    std::vector<std::string> messages;
+    for (int i = 0; i < exchanges; ++i)
+        messages.push_back(WrapSendData("00000000000", QByteArray::fromStdString(idOf(int(random() % unsigned(n)))),
+                                        QByteArray(PayloadSize, 'q'), 0)
+                               .toStdString());
+    double cpu = 0;
+    {
+        std::vector<int> echoed = devices;
+        echoed.push_back(pair.device);
+        EchoDevices echo(echoed);
+        // Turn about, so that both see the same machine.
+        const double cpuBefore = cpuSeconds(relay.pid);
+        for (const std::string &message : messages) {
+            directMicros.push_back(exchange(pair.tool, request));
+            micros.push_back(exchange(tool, message));
+        }
+        cpu = cpuSeconds(relay.pid) - cpuBefore;
     }
-    const double cpu = cpuSeconds(relay.pid) - cpuBefore;
+    const Times direct = percentiles(directMicros);
     const Times routed = percentiles(micros);
     std::printf("%7d %9.1f %9.1f %9.1f %9.1f %8.1fx %11.2f %12.1f\n", n, routed.p50, routed.p99, direct.p50, direct.p99,
                 routed.p99 / direct.p99, double(rssIdle - rssBefore) / n, cpu * 1e6 / exchanges);

@@ -5,5 +5,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${BUILD_DIR:-$root/build}/bin
-ulimit -n 120000 2>/dev/null || echo "could not raise ulimit -n (now $(ulimit -n))" >&2
+ulimit -n 120000 2>/dev/null || { ulimit -n "$(ulimit -Hn)"; echo "ulimit -n stays at $(ulimit -n): N above it fails" >&2; }
 exec "$bin/relay_bench" "$@" ${NS:-1000 10000 50000}
