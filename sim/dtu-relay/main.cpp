@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     // The port actually bound, first line of the output (useful with --port 0).
     std::printf("%u\n", unsigned(server.port()));
     if (const auto at = server.metricsEndpoint())
-        std::printf("metrics %s:%u\n", at->address().to_string().c_str(), unsigned(at->port()));
+        std::printf("metrics %s\n", EndpointText(at->address(), at->port()).c_str());
     std::fflush(stdout);
     server.run();
     return 0;

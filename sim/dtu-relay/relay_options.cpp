@@ -95,3 +95,11 @@ bool ParseEndpoint(const std::string &text, asio::ip::tcp::endpoint &endpoint)
     endpoint = asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port));
     return true;
 }
+
+std::string EndpointText(const asio::ip::address &address, unsigned short port)
+{
+    asio::ip::address a = address;
+    if (a.is_v6() && a.to_v6().is_v4_mapped())
+        a = asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6());
+    return (a.is_v6() ? "[" + a.to_string() + "]" : a.to_string()) + ":" + std::to_string(port);
+}

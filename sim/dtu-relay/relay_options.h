@@ -34,5 +34,8 @@ struct RelayOptions {
 bool ParseToolNetworks(const std::string &text, RelayOptions &options, std::string &error);
 // One device ID a line; blank lines and lines starting with # are skipped.
 bool ReadDeviceList(const std::string &path, RelayOptions &options, std::string &error);
+// An address and port as people write them: 10.0.0.1:5000, [2001:db8::1]:5000
+// (an IPv4 client of an IPv6 socket shows as IPv4).
+std::string EndpointText(const asio::ip::address &address, unsigned short port);
 // "ADDR:PORT" or "[V6ADDR]:PORT".
 bool ParseEndpoint(const std::string &text, asio::ip::tcp::endpoint &endpoint);

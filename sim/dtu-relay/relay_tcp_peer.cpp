@@ -16,8 +16,7 @@ TcpPeer::TcpPeer(RelayServer &server, Worker &worker, asio::ip::tcp::socket sock
 
 std::string TcpPeer::name() const
 {
-    const auto a = remote_.address();
-    return (a.is_v6() ? "[" + a.to_string() + "]" : a.to_string()) + ":" + std::to_string(remote_.port());
+    return EndpointText(remote_.address(), remote_.port());
 }
 
 void TcpPeer::start()

@@ -10,8 +10,7 @@ UdpPeer::UdpPeer(RelayServer &server, Worker &worker, UdpService &service, const
 
 std::string UdpPeer::name() const
 {
-    const auto a = source_.address();
-    return "udp " + (a.is_v6() ? "[" + a.to_string() + "]" : a.to_string()) + ":" + std::to_string(source_.port());
+    return "udp " + EndpointText(source_.address(), source_.port());
 }
 
 void UdpPeer::deliver(const char *bytes, std::size_t size)
