@@ -79,7 +79,9 @@ int main(int argc, char **argv)
     const QCommandLineOption idle(QStringLiteral("idle-timeout"), QStringLiteral("Close a connection after this many seconds without a valid message (default 90: three 30 s heartbeat periods)."), QStringLiteral("seconds"), QStringLiteral("90"));
     const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("Accept no more connections than this (default: as many as descriptors allow)."), QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Also log every dropped data message."));
-    parser.addOptions({port, listen, udp, threads, toolNetworks, devices, metrics, idle, maxConnections, verbose});
+    const QCommandLineOption cluster(QStringLiteral("cluster"), QStringLiteral("Join the relay nodes that share this Redis: redis://HOST:PORT."), QStringLiteral("url"));
+    const QCommandLineOption node(QStringLiteral("node"), QStringLiteral("This node's name in the cluster, unique (default: host name and port)."), QStringLiteral("name"));
+    parser.addOptions({port, listen, udp, threads, toolNetworks, devices, metrics, idle, maxConnections, verbose, cluster, node});
     parser.process(app);
 
     RelayOptions options;
@@ -112,6 +114,18 @@ int main(int argc, char **argv)
         if (!ParseEndpoint(parser.value(metrics).toStdString(), at))
             return fail("--metrics takes ADDR:PORT");
         options.metrics = at;
+    }
+
+    if (parser.isSet(cluster)) {
+        ClusterOptions clusterOptions;
+        if (!ParseClusterAddress(parser.value(cluster).toStdString(), clusterOptions, error))
+            return fail(error);
+        clusterOptions.node = parser.value(node).toStdString();
+        if (clusterOptions.node.size() > 200)
+            return fail("--node: a name of at most 200 characters");
+        options.cluster = clusterOptions;
+    } else if (parser.isSet(node)) {
+        return fail("--node goes with --cluster");
     }
 
     RelayServer server(std::move(options));

@@ -38,6 +38,12 @@ std::string RelayCounters::prometheusText() const
            "# TYPE dtu_relay_drops_total counter\n";
     for (std::size_t i = 0; i < drops.size(); ++i)
         out << "dtu_relay_drops_total{cause=\"" << CauseNames[i] << "\"} " << drops[i].load() << '\n';
+    if (cluster) {
+        metric(out, "dtu_relay_cluster_up", "gauge", "1 while Redis answers, 0 while it is away.", clusterUp.load());
+        metric(out, "dtu_relay_cluster_reconnects_total", "counter", "Attempts to reach Redis again.", clusterReconnects.load());
+        metric(out, "dtu_relay_cluster_sent_total", "counter", "Messages published to other nodes.", clusterSent.load());
+        metric(out, "dtu_relay_cluster_received_total", "counter", "Messages from other nodes.", clusterReceived.load());
+    }
     return out.str();
 }
 

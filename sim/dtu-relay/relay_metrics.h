@@ -29,6 +29,12 @@ struct RelayCounters {
     std::atomic<std::uint64_t> messages{0};    // data messages routed
     std::atomic<std::uint64_t> bytes{0};       // payload bytes routed, both ways
     std::array<std::atomic<std::uint64_t>, std::size_t(DropCause::Count)> drops{};
+    // With --cluster.
+    bool cluster = false;
+    std::atomic<std::uint64_t> clusterUp{0};         // 1 while Redis answers
+    std::atomic<std::uint64_t> clusterReconnects{0};
+    std::atomic<std::uint64_t> clusterSent{0};       // messages published to other nodes
+    std::atomic<std::uint64_t> clusterReceived{0};
 
     void drop(DropCause cause) { drops[std::size_t(cause)].fetch_add(1, std::memory_order_relaxed); }
     std::string prometheusText() const;

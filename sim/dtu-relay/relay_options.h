@@ -3,6 +3,7 @@
 #include <asio/ip/address.hpp>
 #include <asio/ip/network_v4.hpp>
 #include <asio/ip/network_v6.hpp>
+#include "relay_cluster.h"
 #include <asio/ip/tcp.hpp>
 #include <cstddef>
 #include <optional>
@@ -26,6 +27,7 @@ struct RelayOptions {
     std::size_t garbageLimit = 256 * 1024; // bytes without a valid message before closing
     std::size_t maxConnections = 0;        // 0: as many as descriptors allow
     bool verbose = false;
+    std::optional<ClusterOptions> cluster; // with --cluster
 
     bool toolAllowed(const asio::ip::address &source) const;
 };

@@ -1,10 +1,17 @@
 #include "relay_peer.h"
 #include "protocol/relay_messages.h"
+#include "relay_cluster.h"
+#include "relay_remote_peer.h"
 #include "relay_server.h"
 #include <asio/post.hpp>
 
+namespace {
+std::atomic<std::uint64_t> NextConnectionId{1};
+}
+
 Peer::Peer(RelayServer &server, Worker &worker, const asio::ip::address &source)
-    : server_(server), worker_(worker), lastValid_(Clock::now()), toolAllowed_(server.options().toolAllowed(source))
+    : server_(server), worker_(worker), connectionId_(NextConnectionId++), lastValid_(Clock::now()),
+      toolAllowed_(server.options().toolAllowed(source))
 {
 }
 
@@ -40,9 +47,11 @@ void Peer::close(const std::string &why, const DropCause *cause)
     if (cause)
         server_.counters().drop(*cause);
     if (!deviceId_.empty()) {
-        server_.registry().release(deviceId_, this);
+        if (server_.registry().release(deviceId_, this) && server_.cluster())
+            server_.cluster()->deviceReleased(deviceId_);
         server_.counters().devices = server_.registry().size();
     }
+    remoteTarget_.reset();
     server_.log("close " + name() + (deviceId_.empty() ? "" : " " + deviceId_) + ": " + why);
     shutdown();
     server_.peerClosed();
@@ -82,8 +91,13 @@ void Peer::heartbeat(const char *id, const char *zone)
     server_.counters().heartbeats++;
     const std::string deviceId(id, 11);
     deliverBytes(BuildHeartbeatAnswer(QByteArray(id, 11), QByteArray(zone, 4)));
-    if (closed_ || deviceId == deviceId_)
+    if (closed_)
         return;
+    if (deviceId == deviceId_) {
+        if (server_.cluster())
+            server_.cluster()->deviceRegistered(deviceId); // refreshes its time to live
+        return;
+    }
     const auto &allowed = server_.options().devices;
     if (allowed && !allowed->count(deviceId)) {
         server_.counters().drop(DropCause::UnknownDevice);
@@ -95,6 +109,8 @@ void Peer::heartbeat(const char *id, const char *zone)
         server_.registry().release(deviceId_, this);
     deviceId_ = deviceId;
     server_.counters().devices = server_.registry().size();
+    if (server_.cluster())
+        server_.cluster()->deviceRegistered(deviceId);
     if (before) {
         server_.log("takeover " + deviceId + " by " + name() + " from " + before->name());
         before->closeLater("its ID " + deviceId + " registered from " + name(), DropCause::TakenOver);
@@ -117,7 +133,16 @@ void Peer::dataHeader(const char *, const char *targetId)
             server_.log("data message from " + name() + " refused: outside --tool-networks");
         return;
     }
+    remoteTarget_.reset();
     target_ = server_.registry().find(targetId_);
+    if (target_.expired() && server_.cluster()) {
+        auto remote = std::make_shared<RemoteDevice>(server_, *server_.cluster(), std::string(targetId_, 11),
+                                                     shared_from_this());
+        remote->locate();
+        remoteTarget_ = remote;
+        target_ = remote;
+        return;
+    }
     if (target_.expired()) {
         server_.counters().drop(DropCause::NoTarget);
         if (server_.options().verbose)
@@ -129,8 +154,21 @@ void Peer::onlineCheck()
 {
     if (!toolAllowed_)
         return;
+    const QByteArray id(targetId_, 11);
     const bool online = server_.registry().find(targetId_) != nullptr;
-    deliverBytes(BuildOnlineAnswer(QByteArray(targetId_, 11), online));
+    if (online || !server_.cluster()) {
+        deliverBytes(BuildOnlineAnswer(id, online));
+        return;
+    }
+    // Another node may hold it: the directory answers.
+    std::weak_ptr<Peer> weak = shared_from_this();
+    const std::string self = server_.cluster()->node();
+    server_.cluster()->findNode(id.toStdString(), [weak, id, self](const std::string &node) {
+        if (const auto peer = weak.lock()) {
+            const QByteArray answer = BuildOnlineAnswer(id, !node.empty() && node != self);
+            peer->send(answer.constData(), std::size_t(answer.size()));
+        }
+    });
 }
 
 void Peer::payload(const char *bytes, std::size_t size)

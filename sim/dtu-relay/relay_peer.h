@@ -16,6 +16,7 @@
 #include <asio/ip/address.hpp>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,8 @@ public:
     void setReplyTo(const std::shared_ptr<Peer> &tool);
 
     virtual std::string name() const = 0;
+    // Unique in this process; names a tool to other relay nodes.
+    std::uint64_t connectionId() const { return connectionId_; }
 
 protected:
     // Writes bytes now or queues them; on the peer's thread.
@@ -62,6 +65,8 @@ private:
     void deliverBytes(const QByteArray &bytes);
 
     RelayStream stream_;
+    const std::uint64_t connectionId_;
+    std::shared_ptr<Peer> remoteTarget_; // a device on another relay node, while addressed
     std::string deviceId_;       // the ID this peer registered, if any
     char targetId_[11] = {};     // TargetId of the current data message
     std::weak_ptr<Peer> target_; // who the current data message goes to

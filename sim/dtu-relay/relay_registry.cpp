@@ -10,15 +10,27 @@ std::shared_ptr<Peer> RelayRegistry::claim(const std::string &id, const std::sha
     return before == peer ? nullptr : before;
 }
 
-void RelayRegistry::release(const std::string &id, const Peer *peer)
+bool RelayRegistry::release(const std::string &id, const Peer *peer)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto it = byId_.find(id);
     if (it == byId_.end())
-        return;
+        return true;
     const std::shared_ptr<Peer> holder = it->second.lock();
-    if (!holder || holder.get() == peer)
-        byId_.erase(it);
+    if (holder && holder.get() != peer)
+        return false;
+    byId_.erase(it);
+    return true;
+}
+
+std::vector<std::string> RelayRegistry::ids() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto &entry : byId_)
+        if (!entry.second.expired())
+            out.push_back(entry.first);
+    return out;
 }
 
 std::shared_ptr<Peer> RelayRegistry::find(const char *id) const

@@ -1,4 +1,5 @@
 #include "relay_server.h"
+#include "relay_cluster.h"
 #include "relay_tcp_peer.h"
 #include "relay_udp.h"
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 
 thread_local Worker *CurrentWorker = nullptr;
 
@@ -52,6 +54,7 @@ RelayServer::RelayServer(RelayOptions options) : options_(std::move(options)), a
 RelayServer::~RelayServer()
 {
     // Connections go before the loops they belong to.
+    cluster_.reset();
     if (udp_)
         udp_->closeAll();
     for (auto &worker : workers_) {
@@ -90,6 +93,16 @@ bool RelayServer::listen(std::string &error)
         metrics_ = std::make_unique<MetricsEndpoint>(first.context, counters_);
         if (!metrics_->listen(*options_.metrics, error))
             return false;
+    }
+    if (options_.cluster) {
+        counters_.cluster = true;
+        if (options_.cluster->node.empty()) {
+            char host[256] = {};
+            gethostname(host, sizeof host - 1);
+            options_.cluster->node = std::string(host) + ":" + std::to_string(port());
+        }
+        cluster_ = std::make_unique<RelayCluster>(*this, first, *options_.cluster, options_.idleSeconds);
+        cluster_->start();
     }
     accept();
     for (auto &worker : workers_)

@@ -18,6 +18,7 @@
 
 class Peer;
 class UdpService;
+class RelayCluster;
 
 struct Worker {
     asio::io_context context{1};
@@ -50,6 +51,7 @@ public:
     const RelayOptions &options() const { return options_; }
     RelayCounters &counters() { return counters_; }
     RelayRegistry &registry() { return registry_; }
+    RelayCluster *cluster() { return cluster_.get(); } // null without --cluster
     void log(const std::string &line) const;
     void peerOpened();
     void peerClosed();
@@ -70,4 +72,5 @@ private:
     std::size_t nextWorker_ = 0;
     std::unique_ptr<UdpService> udp_;
     std::unique_ptr<MetricsEndpoint> metrics_;
+    std::unique_ptr<RelayCluster> cluster_;
 };
