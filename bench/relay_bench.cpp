@@ -3,7 +3,9 @@
 // same run. The devices are a separate party, as in life: a thread that echoes
 // what they receive. Prints route times (p50, p99), the relay's memory per idle
 // connection and its CPU time per exchange.
-//   relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] N...
+//   relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] [--cluster] N...
+// --cluster: two nodes sharing a Redis of their own, devices spread over both;
+// same-node and cross-node route times.
 #include "protocol/relay_messages.h"
 #include <algorithm>
 #include <arpa/inet.h>
@@ -97,7 +99,7 @@ struct Relay {
     unsigned short metricsPort = 0;
 };
 
-Relay startRelay(const std::string &path, int threads)
+Relay startRelay(const std::string &path, int threads, const std::vector<std::string> &more = {})
 {
     int out[2];
     if (pipe(out) != 0)
@@ -108,9 +110,14 @@ Relay startRelay(const std::string &path, int threads)
         dup2(out[1], 1);
         const int null = ::open("/dev/null", O_WRONLY);
         dup2(null, 2); // a line per connect is not what is measured
-        const std::string t = std::to_string(threads);
-        execl(path.c_str(), path.c_str(), "--port", "0", "--metrics", "127.0.0.1:0", "--threads", t.c_str(),
-              "--idle-timeout", "3600", static_cast<char *>(nullptr));
+        std::vector<std::string> arguments = {path, "--port", "0", "--metrics", "127.0.0.1:0", "--threads",
+                                              std::to_string(threads), "--idle-timeout", "3600"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        std::vector<char *> argv;
+        for (std::string &a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -328,6 +335,95 @@ void run(const std::string &relayPath, int n, int exchanges, int threads)
     kill(relay.pid, SIGTERM);
     waitpid(relay.pid, nullptr, 0);
 }
+// redis-server on a free loopback port, nothing kept on disk.
+pid_t startRedis(unsigned short port)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string p = std::to_string(port);
+        execlp("redis-server", "redis-server", "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "",
+               "--appendonly", "no", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at = loopback("127.0.0.1", port);
+        const bool up = connect(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0;
+        close(fd);
+        if (up)
+            return pid;
+        usleep(50000);
+    }
+    die("redis-server did not start");
+}
+
+unsigned short freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at = loopback("127.0.0.1", 0);
+    socklen_t size = sizeof at;
+    bind(fd, reinterpret_cast<sockaddr *>(&at), sizeof at);
+    getsockname(fd, reinterpret_cast<sockaddr *>(&at), &size);
+    close(fd);
+    return ntohs(at.sin_port);
+}
+
+// Two nodes sharing one Redis, n devices spread over both, the tool on node a:
+// same-node and cross-node exchanges turn about with the direct pair.
+void runCluster(const std::string &relayPath, int n, int exchanges, int threads)
+{
+    const DirectPair pair;
+    const unsigned short redisPort = freePort();
+    const pid_t redis = startRedis(redisPort);
+    const std::string url = "redis://127.0.0.1:" + std::to_string(redisPort);
+    const Relay nodes[2] = {startRelay(relayPath, threads, {"--cluster", url, "--node", "a"}),
+                            startRelay(relayPath, threads, {"--cluster", url, "--node", "b"})};
+    std::vector<int> devices;
+    for (int i = 0; i < n; ++i) {
+        devices.push_back(connectTo(nodes[i % 2].port, i));
+        const QByteArray beat = BuildHeartData(QByteArray::fromStdString(idOf(i)), "0000");
+        writeAll(devices.back(), beat.constData(), size_t(beat.size()));
+    }
+    for (const Relay &node : nodes)
+        while (metric(node.metricsPort, "dtu_relay_devices") < n / 2)
+            usleep(100000);
+    for (int fd : devices) {
+        char answer[RelayAnswerSize];
+        readExactly(fd, answer, sizeof answer);
+    }
+    sleep(1); // the directory entries follow the local registrations
+    const int tool = connectTo(nodes[0].port, 0);
+    std::mt19937 random(n);
+    std::vector<double> same, cross, direct;
+    const std::string request(PayloadSize, 'q');
+    {
+        std::vector<int> echoed = devices;
+        echoed.push_back(pair.device);
+        EchoDevices echo(echoed);
+        for (int i = 0; i < exchanges; ++i) {
+            const int d = int(random() % unsigned(n / 2)) * 2 + (i % 2); // even: node a, odd: node b
+            const std::string message = WrapSendData("00000000000", QByteArray::fromStdString(idOf(d)),
+                                                     QByteArray(PayloadSize, 'q'), 0).toStdString();
+            direct.push_back(exchange(pair.tool, request));
+            (d % 2 ? cross : same).push_back(exchange(tool, message));
+        }
+    }
+    const Times s = percentiles(same), c = percentiles(cross), p = percentiles(direct);
+    std::printf("%7d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f\n", n, s.p50, s.p99, c.p50, c.p99, p.p50, p.p99);
+    std::fflush(stdout);
+    close(tool);
+    for (int fd : devices)
+        close(fd);
+    for (const Relay &node : nodes) {
+        kill(node.pid, SIGTERM);
+        waitpid(node.pid, nullptr, 0);
+    }
+    kill(redis, SIGTERM);
+    waitpid(redis, nullptr, 0);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -335,6 +431,7 @@ int main(int argc, char **argv)
     std::string relayPath = std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1) + "dtu-relay";
     int exchanges = 1000;
     int threads = 1;
+    bool cluster = false;
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -344,10 +441,12 @@ int main(int argc, char **argv)
             exchanges = std::atoi(argv[++i]);
         else if (a == "--threads" && i + 1 < argc)
             threads = std::atoi(argv[++i]);
+        else if (a == "--cluster")
+            cluster = true;
         else if (std::atoi(a.c_str()) > 0)
             sizes.push_back(std::atoi(a.c_str()));
         else {
-            std::fprintf(stderr, "usage: relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] N...\n");
+            std::fprintf(stderr, "usage: relay_bench [--relay PATH] [--exchanges 1000] [--threads 1] [--cluster] N...\n");
             return 2;
         }
     }
@@ -364,6 +463,16 @@ int main(int argc, char **argv)
         if (limit.rlim_cur < want)
             std::fprintf(stderr, "relay_bench: descriptor limit %lu is below %lu (raise ulimit -n)\n",
                          static_cast<unsigned long>(limit.rlim_cur), static_cast<unsigned long>(want));
+    }
+    if (cluster) {
+        std::printf("%d exchanges of %d bytes each way, half to devices on the tool's node, half to devices on the\n"
+                    "other node (through Redis); times in microseconds; relay threads: %d\n",
+                    exchanges, PayloadSize, threads);
+        std::printf("%7s %9s %9s %9s %9s %9s %9s\n", "N", "same p50", "same p99", "cross p50", "cross p99", "pair p50",
+                    "pair p99");
+        for (int n : sizes)
+            runCluster(relayPath, n, exchanges, threads);
+        return 0;
     }
     std::printf("%d exchanges of %d bytes each way; times in microseconds; memory in KiB per idle connection;\n"
                 "CPU in microseconds of relay CPU per exchange; relay threads: %d\n",
