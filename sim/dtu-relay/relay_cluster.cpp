@@ -3,6 +3,7 @@
 #include "relay_peer.h"
 #include "relay_remote_peer.h"
 #include "relay_server.h"
+#include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
 #include <cstdarg>
 #include <cstdio>
@@ -72,7 +73,7 @@ bool ParseClusterAddress(const std::string &text, ClusterOptions &options, std::
 
 RelayCluster::RelayCluster(RelayServer &server, Worker &home, ClusterOptions options, int ttlSeconds)
     : server_(server), home_(home), options_(std::move(options)), ttlSeconds_(ttlSeconds), retry_(home.context),
-      sweepTimer_(home.context)
+      connectTimer_(home.context), sweepTimer_(home.context)
 {
 }
 
@@ -87,6 +88,10 @@ RelayCluster::~RelayCluster()
 
 void RelayCluster::start()
 {
+    asio::error_code ec;
+    asio::ip::tcp::resolver resolver(home_.context);
+    const auto found = resolver.resolve(options_.host, std::to_string(options_.port), ec);
+    address_ = !ec && !found.empty() ? found.begin()->endpoint().address().to_string() : options_.host;
     connect();
     sweep();
 }
@@ -94,8 +99,8 @@ void RelayCluster::start()
 void RelayCluster::connect()
 {
     connected_ = 0;
-    commands_ = redisAsyncConnect(options_.host.c_str(), options_.port);
-    subscriber_ = redisAsyncConnect(options_.host.c_str(), options_.port);
+    commands_ = redisAsyncConnect(address_.c_str(), options_.port);
+    subscriber_ = redisAsyncConnect(address_.c_str(), options_.port);
     for (redisAsyncContext *context : {commands_, subscriber_}) {
         if (!context || context->err) {
             const std::string why = context ? context->errstr : "out of memory";
@@ -106,6 +111,11 @@ void RelayCluster::connect()
             return;
         }
     }
+    connectTimer_.expires_after(std::chrono::seconds(5));
+    connectTimer_.async_wait([this](const asio::error_code &ec) {
+        if (!ec && !up_ && (commands_ || subscriber_))
+            lost("no answer within 5 s");
+    });
     for (redisAsyncContext *context : {commands_, subscriber_}) {
         context->data = this;
         RedisAsioAdapter::Attach(home_.context, context);
@@ -132,7 +142,23 @@ void RelayCluster::onConnected(redisAsyncContext *context, bool ok)
     }
     if (++connected_ < 2)
         return;
+    // Connected is not yet Redis: it is up once it answers.
+    redisAsyncCommand(commands_, [](redisAsyncContext *c, void *reply, void *) {
+        RelayCluster *self = clusterOf(c);
+        if (!self)
+            return;
+        auto *r = static_cast<redisReply *>(reply);
+        if (r && r->type == REDIS_REPLY_STATUS && std::string(r->str, r->len) == "PONG")
+            self->joined();
+        else if (c == self->commands_)
+            self->lost(r && r->type == REDIS_REPLY_ERROR ? std::string(r->str, r->len) : "no Redis answer");
+    }, nullptr, "PING");
+}
+
+void RelayCluster::joined()
+{
     up_ = true;
+    connectTimer_.cancel();
     lostLogged_ = false;
     backoff_ = std::chrono::seconds(1);
     server_.counters().clusterUp = 1;

@@ -56,6 +56,7 @@ public:
 private:
     void connect();
     void onConnected(redisAsyncContext *context, bool ok);
+    void joined();
     void onDisconnected(redisAsyncContext *context);
     void lost(const std::string &why);
     void onChannelMessage(const char *bytes, std::size_t size);
@@ -72,7 +73,9 @@ private:
     bool up_ = false;
     bool lostLogged_ = false;
     std::chrono::seconds backoff_{1};
+    std::string address_;      // the host resolved once, at start: the loop never waits for DNS
     asio::steady_timer retry_;
+    asio::steady_timer connectTimer_; // hiredis has no connect timeout of its own
     asio::steady_timer sweepTimer_;
     std::map<std::uint64_t, std::weak_ptr<Peer>> tools_;                          // local tools with remote targets
     struct RemoteToolEntry {
