@@ -105,8 +105,8 @@ void Peer::heartbeat(const char *id, const char *zone)
         return;
     }
     const std::shared_ptr<Peer> before = server_.registry().claim(deviceId, shared_from_this());
-    if (!deviceId_.empty())
-        server_.registry().release(deviceId_, this);
+    if (!deviceId_.empty() && server_.registry().release(deviceId_, this) && server_.cluster())
+        server_.cluster()->deviceReleased(deviceId_);
     deviceId_ = deviceId;
     server_.counters().devices = server_.registry().size();
     if (server_.cluster())
