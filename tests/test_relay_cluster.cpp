@@ -109,7 +109,8 @@ void TestRelayCluster::initTestCase()
              "redis-server is missing (scripts/install-deps.sh installs it)");
 }
 
-// dtuctl on node A reads and writes a dtu-sim registered on node B.
+// dtuctl on node A reads and writes a dtu-sim registered on node B; after the
+// device moves to node A, dtuctl on node B reads it.
 void TestRelayCluster::toolReachesDeviceOnAnotherNode()
 {
     Redis redis;
@@ -130,6 +131,17 @@ void TestRelayCluster::toolReachesDeviceOnAnotherNode()
     QCOMPARE(dtuctl({QStringLiteral("--relay"), relayA, QStringLiteral("--target"), QString::fromLatin1(DeviceId),
                      QStringLiteral("--password"), QStringLiteral("Vovivoro"), QStringLiteral("set"), QStringLiteral("Edit3=45")}), 0);
     QVERIFY(!a.log().contains("unreachable"));
+
+    // The device goes to node A; dtuctl on node B finds it there.
+    device.process.kill();
+    device.process.waitForFinished(3000);
+    QVERIFY(b.logs("close"));
+    Program moved(QStringLiteral("dtu-sim"), {QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(a.port),
+                                              QStringLiteral("--id"), QString::fromLatin1(DeviceId)});
+    QVERIFY(a.logs("register " + DeviceId));
+    QCOMPARE(dtuctl({QStringLiteral("--relay"), QStringLiteral("127.0.0.1:%1").arg(b.port), QStringLiteral("--target"),
+                     QString::fromLatin1(DeviceId), QStringLiteral("read")}, &out), 0);
+    QVERIFY2(out.contains("Edit1=" + DeviceId), out.constData());
 }
 
 // A device that reconnects to another node takes its entry over there; the old
