@@ -456,7 +456,7 @@ int main(int argc, char **argv)
     // The relay inherits the limit: it holds N connections, this program 2N ends.
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t want = rlim_t(most) + 1024;
+    const rlim_t want = rlim_t(most) + 64;
     if (limit.rlim_cur < want) {
         limit.rlim_cur = std::max(limit.rlim_cur, std::min(want, limit.rlim_max));
         setrlimit(RLIMIT_NOFILE, &limit);
