@@ -60,6 +60,7 @@ private slots:
     void garbageDroppedAndClosed();
     void newHeartbeatTakesOver();
     void dataMessageNeverRegisters();
+    void descriptorLimitWaitsWithoutSpinning_data();
     void descriptorLimitWaitsWithoutSpinning();
     void idleConnectionsClosed();
     void accessLists();
@@ -260,16 +261,29 @@ void TestRelayServer::dataMessageNeverRegisters()
 
 // At its descriptor limit the relay stops accepting, uses no CPU while the
 // others wait in the kernel's queue, and takes them as descriptors free.
+void TestRelayServer::descriptorLimitWaitsWithoutSpinning_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("fileLimit");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("descriptor limit") << QStringList() << 24 << QByteArray("not accepting: no descriptor left");
+    QTest::newRow("--max-connections") << QStringList{QStringLiteral("--max-connections"), QStringLiteral("7")} << 0
+                                       << QByteArray("not accepting: connection limit 7 reached");
+}
+
 void TestRelayServer::descriptorLimitWaitsWithoutSpinning()
 {
-    Relay relay({}, 24);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, fileLimit);
+    QFETCH(QByteArray, logged);
+    Relay relay(arguments, fileLimit);
     QVERIFY(relay.port != 0);
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < 30; ++i) {
         clients.push_back(std::make_unique<Client>(relay.port)); // the kernel completes the handshake
         clients.back()->send(heartbeat(QByteArray::number(10000000000LL + i)));
     }
-    QVERIFY(relay.logs("not accepting: no descriptor left"));
+    QVERIFY(relay.logs(logged));
     const auto answered = [&] {
         int count = 0;
         for (auto &client : clients)
