@@ -126,6 +126,7 @@ void Peer::dataHeader(const char *, const char *targetId)
     inMessage_ = true;
     messageStarted_ = false;
     std::copy(targetId, targetId + 11, targetId_);
+    remotePending_ = false;
     if (!toolAllowed_) {
         target_.reset();
         server_.counters().drop(DropCause::ToolNetwork);
@@ -135,14 +136,10 @@ void Peer::dataHeader(const char *, const char *targetId)
     }
     remoteTarget_.reset();
     target_ = server_.registry().find(targetId_);
-    if (target_.expired() && server_.cluster()) {
-        auto remote = std::make_shared<RemoteDevice>(server_, *server_.cluster(), std::string(targetId_, 11),
-                                                     shared_from_this());
-        remote->locate();
-        remoteTarget_ = remote;
-        target_ = remote;
+    // Another node may hold it: asked when the payload comes (not for an online check).
+    remotePending_ = target_.expired() && server_.cluster();
+    if (remotePending_)
         return;
-    }
     if (target_.expired()) {
         server_.counters().drop(DropCause::NoTarget);
         if (server_.options().verbose)
@@ -173,6 +170,14 @@ void Peer::onlineCheck()
 
 void Peer::payload(const char *bytes, std::size_t size)
 {
+    if (inMessage_ && remotePending_) {
+        remotePending_ = false;
+        auto remote = std::make_shared<RemoteDevice>(server_, *server_.cluster(), std::string(targetId_, 11),
+                                                     shared_from_this());
+        remote->locate();
+        remoteTarget_ = remote;
+        target_ = remote;
+    }
     std::shared_ptr<Peer> to;
     if (inMessage_) {
         to = target_.lock();

@@ -77,6 +77,7 @@ private:
     std::size_t garbage_ = 0;     // unroutable bytes since the last valid message
     bool inMessage_ = false;      // sent a data message: bare bytes continue it
     bool messageStarted_ = false; // the current message's payload has begun
+    bool remotePending_ = false;  // TargetId not here: ask the cluster once payload comes
     bool toolAllowed_;
     bool inHoldList_ = false;
     std::atomic<bool> closed_{false};
