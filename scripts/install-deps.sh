@@ -8,6 +8,9 @@ packages=(
   libgl-dev                          # Qt6Gui's CMake package asks for OpenGL headers
   xvfb xauth                         # a virtual display for headless runs and screenshots
   fonts-noto-cjk                     # Chinese captions render instead of boxes
+  libasio-dev                        # standalone Asio (header-only): dtu-relay's epoll event loops
+  libhiredis-dev                     # Redis client for dtu-relay --cluster (asynchronous, on the relay's loop)
+  redis-server                       # the cluster tests start their own Redis on a loopback port
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -97,6 +97,47 @@ private slots:
         QFETCH(QByteArray, result);
         QCOMPARE(StripRelayAnswers(data, LocalId), result);
     }
+    // What a relay server finds at the start of a buffer.
+    void headAt_data()
+    {
+        const QByteArray heart = BuildHeartData(LocalId, LocalZone);
+        const QByteArray data = WrapSendData(LocalId, "22222222222", "", 0);
+        QByteArray badCheck = heart;
+        badCheck[19] = char(badCheck.at(19) + 1);
+        QByteArray notAddressed = data;
+        notAddressed[16] = 0x02;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("head");
+        QTest::newRow("heartbeat") << heart << int(RelayHead::Heartbeat);
+        QTest::newRow("heartbeat with payload after") << heart + "xyz" << int(RelayHead::Heartbeat);
+        QTest::newRow("data header") << data + "CheckOnLine?" << int(RelayHead::DataHeader);
+        QTest::newRow("lone A8") << QByteArray("\xA8", 1) << int(RelayHead::Partial);
+        QTest::newRow("heartbeat cut") << heart.left(19) << int(RelayHead::Partial);
+        QTest::newRow("data header cut") << data.left(28) << int(RelayHead::Partial);
+        QTest::newRow("wrong check byte") << badCheck << int(RelayHead::None);
+        QTest::newRow("heartbeat answer is no heartbeat") << answer(LocalId, LocalZone, 0x03) << int(RelayHead::None);
+        QTest::newRow("answer cut at its code") << answer(LocalId, LocalZone, 0x03).left(18) << int(RelayHead::None);
+        QTest::newRow("data header without 00 00 00 01") << notAddressed << int(RelayHead::None);
+        QTest::newRow("device frame") << QByteArray("\xA8\x81", 2) + QByteArray(30, '1') << int(RelayHead::None);
+        QTest::newRow("empty") << QByteArray() << int(RelayHead::None);
+    }
+    void headAt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, head);
+        QCOMPARE(int(RelayHeadAt(bytes.constData(), bytes.size())), head);
+    }
+
+    void serverAnswers()
+    {
+        const QByteArray heart = BuildHeartbeatAnswer(LocalId, LocalZone);
+        QCOMPARE(heart, answer(LocalId, LocalZone, 0x03));
+        QCOMPARE(int(ClassifyRelayMessage(heart, LocalId, LocalZone).kind), int(RelayAnswer::Heartbeat));
+        const RelayAnswer online = ClassifyRelayMessage(BuildOnlineAnswer("22222222222", true), LocalId, LocalZone);
+        QCOMPARE(int(online.kind), int(RelayAnswer::OnlineCheck));
+        QVERIFY(online.online);
+        QCOMPARE(BuildOnlineAnswer("22222222222", false), answer("22222222222", "FFFF", 0x05, 0x00));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRelayMessages)

@@ -1,51 +1,76 @@
 #pragma once
-// A relay server: tools and devices keep a TCP connection to it and it forwards
-// data between them by device ID.
-//   - A heartbeat A8 80 ID zone 02 00 check registers the connection under ID and is
-//     answered A8 80 ID zone 03 00 check.
-//   - A data message A8 83 LocalId 00 00 00 01 TargetId check payload registers the
-//     sender under LocalId. The payload "CheckOnLine?" is answered A8 80 TargetId
-//     "FFFF" 05 state check (state 01 when TargetId has a connection, else 00);
-//     any other payload goes, alone, to the connection registered under TargetId,
-//     and that connection's data without a header goes back to the sender.
-//   - Data without a header from a connection goes to the last one that sent it a
-//     data message; with nobody to take it, it is dropped.
-// A read is split at every header whose check byte is right; a payload runs to the
-// next such header or to the end of the read.
-#include <QHash>
-#include <QObject>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+// The relay server: one epoll loop (an Asio io_context) per thread, the first one
+// also accepting, serving UDP and metrics. Connections are spread over the
+// threads; the ID registry and the counters are shared.
+#include "relay_metrics.h"
+#include "relay_options.h"
+#include "relay_registry.h"
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
-class RelayServer : public QObject {
-    Q_OBJECT
-public:
-    explicit RelayServer(bool verbose, QObject *parent = nullptr);
-    // A socket being destroyed reports its disconnect: nothing may reach this
-    // half-destroyed object by then.
-    ~RelayServer() override;
+class Peer;
+class UdpService;
+class RelayCluster;
 
-    bool listen(const QHostAddress &address, quint16 port, QString *error);
-    quint16 port() const { return server_.serverPort(); }
+struct Worker {
+    asio::io_context context{1};
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning = asio::make_work_guard(context);
+    std::unordered_set<std::shared_ptr<Peer>> peers; // the TCP connections this thread serves
+    asio::steady_timer idleTimer{context};
+    asio::steady_timer holdTimer{context};
+    std::vector<std::weak_ptr<Peer>> holding; // peers holding back a partial header
 
-    // The answers the server builds (check byte: sum of the bytes before it).
-    static QByteArray HeartbeatAnswer(const QByteArray &id, const QByteArray &zone);
-    static QByteArray OnlineAnswer(const QByteArray &id, bool online);
+    void hold(const std::shared_ptr<Peer> &peer);
 
 private:
-    void onNewConnection();
-    void onRead(QTcpSocket *socket);
-    void onGone(QTcpSocket *socket);
-    void handleData(QTcpSocket *from, const QByteArray &payload);
-    void handleMessage(QTcpSocket *from, const QByteArray &localId, const QByteArray &targetId,
-                       const QByteArray &payload);
-    void registerId(QTcpSocket *socket, const QByteArray &id);
-    void write(QTcpSocket *to, const QByteArray &bytes);
-    void trace(const QString &line) const;
+    void armHoldTimer();
+};
 
-    QTcpServer server_;
-    bool verbose_;
-    QHash<QByteArray, QPointer<QTcpSocket>> byId_;
-    QHash<QTcpSocket *, QPointer<QTcpSocket>> replyTo_;
+// The worker whose thread is running, null elsewhere.
+extern thread_local Worker *CurrentWorker;
+
+class RelayServer {
+public:
+    explicit RelayServer(RelayOptions options);
+    ~RelayServer();
+
+    bool listen(std::string &error);
+    unsigned short port() const;
+    std::optional<asio::ip::tcp::endpoint> metricsEndpoint() const;
+    // Serves until SIGINT or SIGTERM.
+    void run();
+
+    const RelayOptions &options() const { return options_; }
+    RelayCounters &counters() { return counters_; }
+    RelayRegistry &registry() { return registry_; }
+    RelayCluster *cluster() { return cluster_.get(); } // null without --cluster
+    void log(const std::string &line) const;
+    void peerOpened();
+    void peerClosed();
+
+private:
+    void accept();
+    void pauseAccepting(const std::string &why);
+    void resumeAccepting();
+    void sweepIdle(Worker &worker);
+
+    RelayOptions options_;
+    RelayCounters counters_;
+    RelayRegistry registry_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer acceptRetry_;
+    std::atomic<bool> acceptPaused_{false};
+    std::size_t nextWorker_ = 0;
+    std::unique_ptr<UdpService> udp_;
+    std::unique_ptr<MetricsEndpoint> metrics_;
+    std::unique_ptr<RelayCluster> cluster_;
 };

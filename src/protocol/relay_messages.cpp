@@ -64,3 +64,59 @@ QByteArray StripRelayAnswers(QByteArray data, const QByteArray &localId)
         data.remove(at, RelayAnswerSize);
     }
 }
+
+namespace {
+quint8 sumOf(const char *bytes, int size)
+{
+    unsigned sum = 0;
+    for (int i = 0; i < size; ++i)
+        sum += quint8(bytes[i]);
+    return quint8(sum);
+}
+
+// Fixed bytes of a header: offset and value.
+struct FixedByte {
+    int at;
+    quint8 value;
+};
+constexpr FixedByte HeartbeatFixed[] = {{0, 0xA8}, {1, 0x80}, {17, 0x02}, {18, 0x00}};
+constexpr FixedByte DataFixed[] = {{0, 0xA8}, {1, 0x83}, {13, 0x00}, {14, 0x00}, {15, 0x00}, {16, 0x01}};
+
+template <size_t N>
+RelayHead match(const char *bytes, qsizetype size, const FixedByte (&fixed)[N], int whole, RelayHead kind)
+{
+    for (const FixedByte &f : fixed)
+        if (f.at < size && quint8(bytes[f.at]) != f.value)
+            return RelayHead::None;
+    if (size < whole)
+        return RelayHead::Partial;
+    return sumOf(bytes, whole - 1) == quint8(bytes[whole - 1]) ? kind : RelayHead::None;
+}
+} // namespace
+
+RelayHead RelayHeadAt(const char *bytes, qsizetype size)
+{
+    if (size < 1 || quint8(bytes[0]) != 0xA8)
+        return RelayHead::None;
+    if (size < 2)
+        return RelayHead::Partial;
+    if (quint8(bytes[1]) == 0x80)
+        return match(bytes, size, HeartbeatFixed, RelayAnswerSize, RelayHead::Heartbeat);
+    if (quint8(bytes[1]) == 0x83)
+        return match(bytes, size, DataFixed, SendDataHeaderSize, RelayHead::DataHeader);
+    return RelayHead::None;
+}
+
+QByteArray BuildHeartbeatAnswer(const QByteArray &id, const QByteArray &zone)
+{
+    QByteArray a = AnswerHead + id + zone;
+    a.append(char(0x03)).append(char(0x00));
+    return withCheck(a);
+}
+
+QByteArray BuildOnlineAnswer(const QByteArray &id, bool online)
+{
+    QByteArray a = AnswerHead + id + QByteArray("FFFF");
+    a.append(char(0x05)).append(char(online ? 0x01 : 0x00));
+    return withCheck(a);
+}

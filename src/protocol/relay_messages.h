@@ -34,3 +34,16 @@ RelayAnswer ClassifyRelayMessage(const QByteArray &data, const QByteArray &local
 // Cuts the 20-byte relay answers addressed to localId out of device data. Only
 // the first A8 80 is looked at each round; one for another ID stops the cutting.
 QByteArray StripRelayAnswers(QByteArray data, const QByteArray &localId);
+
+// What the bytes at the start of a buffer hold, for a relay server scanning a
+// stream: a whole heartbeat (20 bytes, byte 17 0x02) or a whole data-message header
+// (29 bytes, bytes 13..16 00 00 00 01), each with its check byte right; Partial when
+// the bytes so far could still become one of them; None otherwise. Looks at no more
+// than 29 bytes and allocates nothing.
+enum class RelayHead { None, Partial, Heartbeat, DataHeader };
+RelayHead RelayHeadAt(const char *bytes, qsizetype size);
+
+// The server's answers, laid out like the heartbeat: A8 80 ID zone 03 00 check, and
+// A8 80 ID "FFFF" 05 state check (state 01 online, 00 offline).
+QByteArray BuildHeartbeatAnswer(const QByteArray &id, const QByteArray &zone);
+QByteArray BuildOnlineAnswer(const QByteArray &id, bool online);
