@@ -19,6 +19,7 @@
 #include "app/search_operation.h"
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
+#include "gui/wheel_guard.h"
 #include "pages/page_controls.h"
 #include "pages/page_rules.h"
 #include "app/text/field_hints.h"
@@ -80,6 +81,7 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     timer6_.setInterval(1000);
     connect(&timer6_, &QTimer::timeout, this, [this] { presenter_->setStatus(0, PathStatusText(session_)); });
     timer6_.start();
+    WheelGuard::guardAll(this); // the pages and the dialogs made so far
     resize(1100, 720);
 }
 
@@ -268,8 +270,10 @@ void TForm1::connectFurniture()
     connectPageRules();
     connectDeviceButtons();
     for (const FieldHintRow &h : FieldHints())
-        if (QWidget *w = form_.widget(QLatin1String(h.control)))
+        if (QWidget *w = form_.widget(QLatin1String(h.control))) {
             w->installEventFilter(this);
+            w->setToolTip(FieldHint(QLatin1String(h.control), session_.UiLanguage));
+        }
 }
 
 // Every Set, group-read and restart button of the pages, the ID arrows, and the
@@ -334,8 +338,13 @@ void TForm1::connectPageRules()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn)
-        ShowFieldHint(*ctx_, watched->objectName());
+    if (event->type() == QEvent::FocusIn) {
+        // The focus coming back with the window (another window, a closed dialog or
+        // menu) is no move between fields: the log keeps what it holds.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ShowFieldHint(*ctx_, watched->objectName());
+    }
     if (event->type() == QEvent::Enter) {
         const QString name = watched->objectName();
         if (name == QLatin1String("SpeedButton2") || name == QLatin1String("SpeedButton24"))
