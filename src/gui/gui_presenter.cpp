@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTime>
 
 GuiPresenter::GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log)
     : window_(window), log_(log)
@@ -38,7 +39,15 @@ QString GuiPresenter::status(int panel) const
 
 void GuiPresenter::log(const QString &line)
 {
-    log_->appendPlainText(line);
+    if (timeStamps_)
+        log_->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz ")) + line);
+    else
+        log_->appendPlainText(line);
+}
+
+QString GuiPresenter::logText() const
+{
+    return log_->toPlainText();
 }
 
 void GuiPresenter::clearLog()

@@ -33,6 +33,11 @@ public:
     std::optional<QString> chooseOpenFile(const FileDialog &d) override;
     std::optional<QString> chooseSaveFile(const FileDialog &d) override;
 
+    // Log lines begin with the time of day ("hh:mm:ss.zzz ") while on; off at start.
+    void setTimeStamps(bool on) { timeStamps_ = on; }
+    bool timeStamps() const { return timeStamps_; }
+    QString logText() const;
+
 private:
     std::optional<QString> chooseFile(const FileDialog &d, bool save);
     void showNextBox();
@@ -44,6 +49,7 @@ private:
     };
     QQueue<PendingBox> pending_;
     QPointer<QDialog> openBox_;
+    bool timeStamps_ = false;
 
     QWidget *window_;
     QPlainTextEdit *log_;

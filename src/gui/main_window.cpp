@@ -20,6 +20,10 @@
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
 #include "gui/wheel_guard.h"
+#include "gui/about_box.h"
+#include "gui/view_menu.h"
+#include <QCoreApplication>
+#include <QProcess>
 #include "pages/page_controls.h"
 #include "pages/page_rules.h"
 #include "app/text/field_hints.h"
@@ -76,6 +80,8 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     presenter_ = std::make_unique<GuiPresenter>(this, statusBar(), memo_);
     ctx_ = std::make_unique<AppContext>(AppContext{session_, form_, *presenter_});
     setWindowTitle(CreateMainWindow(*ctx_));
+    viewMenu_ = new ViewMenu(session_, *presenter_, this, findChild<QAction *>(QStringLiteral("N7")));
+    connect(viewMenu_, &ViewMenu::restartRequested, this, &TForm1::restart);
     createLinks();
     connectFurniture();
     timer6_.setInterval(1000);
@@ -357,8 +363,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::showAbout()
 {
-    presenter_->information(session_.AppTitle + QLatin1Char(' ') + session_.AppVersion + QLatin1Char('\n')
-                            + session_.AppDate);
+    auto *about = new AboutBox(session_, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+// Closes first, so that the settings are saved before the new process reads them.
+void TForm1::restart()
+{
+    close();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
+                            session_.ConfigDir);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -22,6 +22,7 @@ class ReplyDispatcher;
 class SearchOperation;
 class SerialLink;
 class TfrmPortSet;
+class ViewMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
@@ -49,6 +50,7 @@ public:
     SmsSending &smsSending() { return *sms_; }
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
+    ViewMenu &viewMenu() { return *viewMenu_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,6 +65,7 @@ private:
     void connectPageRules();
     void connectDeviceButtons();
     void showAbout();
+    void restart();
     void createLinks();
     void pathButtonClicked();
     void openPortDialog();
@@ -87,6 +90,7 @@ private:
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;
+    ViewMenu *viewMenu_ = nullptr;
     QTimer timer6_; // rewrites the path text of status panel 0 every second
     bool shownOnce_ = false;
     bool closingFromSignal_ = false;
