@@ -8,6 +8,9 @@ packages=(
   libgl-dev                          # Qt6Gui's CMake package asks for OpenGL headers
   xvfb xauth                         # a virtual display for headless runs and screenshots
   fonts-noto-cjk                     # Chinese captions render instead of boxes
+  qt6-translations-l10n              # Qt's own buttons and dialogs in Chinese (and a test of them)
+  dpkg-dev                           # scripts/package.sh: dpkg-shlibdeps finds the package's dependencies
+  desktop-file-utils appstream       # scripts/package.sh checks the desktop file and the AppStream data
 )
 missing=()
 for p in "${packages[@]}"; do
