@@ -8,6 +8,8 @@
 #include "gui/main_window.h"
 #include "gui/qt_translations.h"
 #include "gui/view_menu.h"
+#include "gui/widget_form.h"
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -149,6 +151,27 @@ private slots:
         w.menu->saveLogAction()->trigger();
         QTest::qWait(100);
         QVERIFY(error.isEmpty());
+    }
+
+    // A log memo written as "old text + new line" (the communication window's) keeps
+    // following its end, and stays where the user scrolled it.
+    void memoLogKeepsItsPlace()
+    {
+        QPlainTextEdit memo;
+        memo.resize(300, 120);
+        WidgetForm form;
+        form.bind("Memo1", &memo);
+        memo.show();
+        QString text;
+        for (int i = 0; i < 60; ++i)
+            form.setText("Memo1", text += QString("line %1\r\n").arg(i));
+        QScrollBar *bar = memo.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(3);
+        form.setText("Memo1", text += "one more\r\n");
+        QCOMPARE(bar->value(), 3);
+        QCOMPARE(form.text("Memo1"), text);
     }
 
     void qtOwnTextsFollowTheChineseInterface()
