@@ -11,7 +11,9 @@ desktop-file-validate "$root/packaging/dtu-setting.desktop"
 report=$(appstreamcli validate --no-net "$root/packaging/dtu-setting.metainfo.xml" || true)
 echo "$report"
 if grep -q '^E:' <<<"$report"; then exit 1; fi
-# Debian's hardening flags (fortified functions, full RELRO); CMake reads them at the first configure.
+# Debian's hardening flags (fortified functions, full RELRO with bind-now); CMake reads them at the
+# first configure.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DDTU_BUILD_TESTS=OFF >/dev/null
