@@ -11,6 +11,9 @@ packages=(
   libasio-dev                        # standalone Asio (header-only): dtu-relay's epoll event loops
   libhiredis-dev                     # Redis client for dtu-relay --cluster (asynchronous, on the relay's loop)
   redis-server                       # the cluster tests start their own Redis on a loopback port
+  qt6-translations-l10n              # Qt's own buttons and dialogs in Chinese (and a test of them)
+  dpkg-dev                           # scripts/package.sh: dpkg-shlibdeps finds the package's dependencies
+  desktop-file-utils appstream       # scripts/package.sh checks the desktop file and the AppStream data
 )
 missing=()
 for p in "${packages[@]}"; do

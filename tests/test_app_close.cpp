@@ -1,4 +1,4 @@
-// dtu-setting as a process: closed by SIGTERM it saves Config.ini in the folder it
+// dtu-setting as a process: closed by SIGTERM or SIGHUP it saves Config.ini in the folder it
 // started in; a folder it cannot write keeps the old file byte for byte.
 #include "platform/profile_file.h"
 #include <QDir>
@@ -11,20 +11,20 @@
 #include <csignal>
 
 namespace {
-// True once the process has installed its own SIGTERM handler.
-bool catchesSigterm(qint64 pid)
+// True once the process has installed its own handler for the signal.
+bool catches(qint64 pid, int signalNumber)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray &line : status.readAll().split('\n'))
         if (line.startsWith("SigCgt:"))
-            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1));
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (signalNumber - 1));
     return false;
 }
 
-// Starts the tool in dir, ends it with SIGTERM; returns its stderr.
-QByteArray runAndTerminate(const QString &dir)
+// Starts the tool in dir, ends it with the signal; returns its stderr.
+QByteArray runAndTerminate(const QString &dir, int signalNumber = SIGTERM)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
@@ -34,9 +34,9 @@ QByteArray runAndTerminate(const QString &dir)
         return "not started";
     QElapsedTimer t;
     t.start();
-    while (!catchesSigterm(p.processId()) && t.elapsed() < 20000)
+    while (!catches(p.processId(), signalNumber) && t.elapsed() < 20000)
         QThread::msleep(20);
-    ::kill(pid_t(p.processId()), SIGTERM);
+    ::kill(pid_t(p.processId()), signalNumber);
     if (!p.waitForFinished(20000)) {
         p.kill();
         return "did not end";
@@ -55,10 +55,18 @@ QByteArray readAll(const QString &path)
 class TestAppClose : public QObject {
     Q_OBJECT
 private slots:
+    void emptyFolderGetsTheWrittenKeys_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
     void emptyFolderGetsTheWrittenKeys()
     {
+        QFETCH(int, signalNumber);
         QTemporaryDir dir;
-        runAndTerminate(dir.path());
+        runAndTerminate(dir.path(), signalNumber);
         const QString path = dir.filePath("Config.ini");
         QVERIFY(QFile::exists(path));
         const QByteArray content = readAll(path);

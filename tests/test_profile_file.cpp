@@ -144,6 +144,73 @@ private slots:
         QVERIFY(!ProfileFile(folder).save());
     }
 
+    // Lines the tool does not write keep their bytes, whatever their encoding; the
+    // changed and the new lines are written in the file's own encoding and line end.
+    void untouchedLinesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Latin-1 key of the user's")
+            << QByteArray("[info]\nNote=caf\xE9 cr\xE8me\nCOM=1\n")
+            << QByteArray("[info]\nNote=caf\xE9 cr\xE8me\nCOM=3\n[Net]\nPort=9\n");
+        QTest::newRow("GBK")
+            << QByteArray("[info]\r\nCO=\xD6\xD0\xCE\xC4\xB9\xAB\xCB\xBE\r\nCOM=1\r\n")
+            << QByteArray("[info]\r\nCO=\xD6\xD0\xCE\xC4\xB9\xAB\xCB\xBE\r\nCOM=3\r\n[Net]\r\nPort=9\r\n");
+        QTest::newRow("UTF-8")
+            << QByteArray("[info]\nCO=\xE4\xB8\xAD\xE6\x96\x87\nCOM=1\n")
+            << QByteArray("[info]\nCO=\xE4\xB8\xAD\xE6\x96\x87\nCOM=3\n[Net]\nPort=9\n");
+        QTest::newRow("malformed lines")
+            << QByteArray("\xFF\xFE\x01junk\n[info\n=\xC0\n  [info]  \n\tCOM = 1 \n;COM=7\nx\ry\n\n")
+            << QByteArray("\xFF\xFE\x01junk\n[info\n=\xC0\n  [info]  \nCOM=3\n;COM=7\nx\ry\n\n[Net]\nPort=9\n");
+        QTest::newRow("mixed line ends, no final one")
+            << QByteArray("[info]\r\nA=1\nCOM=1\r\n[Net]\nx=\xE9")
+            << QByteArray("[info]\r\nA=1\nCOM=3\r\n[Net]\nx=\xE9\r\nPort=9");
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[info]\nCOM=1\n")
+            << QByteArray("\xEF\xBB\xBF[info]\nCOM=3\n[Net]\nPort=9\n");
+    }
+    void untouchedLinesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, content);
+        ProfileFile f(path);
+        f.setInt("INFO", "com", 3);
+        f.setInt("Net", "Port", 9);
+        QVERIFY(f.save());
+        QCOMPARE(readFile(path), expected);
+        ProfileFile again(path); // and a second save changes nothing more
+        again.setInt("info", "COM", 3);
+        QVERIFY(again.save());
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // The only temporary name is cleared by the next save (a save killed between
+    // naming its copy and the rename leaves it); the saved file keeps its mode and a
+    // link keeps pointing at it.
+    void noTemporaryFileOutlivesASave()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "[S]\nk=1\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QFile stale(ProfileFile::temporaryPath(path));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("[S]\nk=half");
+        stale.close();
+        ProfileFile f(path);
+        QVERIFY(f.writeString("S", "k", "2"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"p.ini"});
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0640u);
+        const QString link = dir.filePath("link.ini");
+        QVERIFY(QFile::link(path, link));
+        QVERIFY(ProfileFile(link).writeString("S", "k", "3"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(path), QByteArray("[S]\nk=3\n"));
+    }
+
     void listsSectionsAndKeys()
     {
         QTemporaryDir dir;

@@ -120,6 +120,8 @@ private slots:
             if (box && box->button(QMessageBox::No)) {
                 question = box->text();
                 box->button(QMessageBox::No)->click();
+            } else if (box && box->button(QMessageBox::Ok)) {
+                box->button(QMessageBox::Ok)->click(); // the boxes before the question come first
             }
         });
         answerNo.start(50);

@@ -323,6 +323,7 @@ void TestSmsSending::stopDuringGroup()
     QVERIFY(!t.sms.timer5().isActive());
     QVERIFY(t.session.ModemWorking);
     QVERIFY(t.form.enabled("SpeedButton_14"));
+    QVERIFY(!t.form.visible("ProgressBar1")); // at once, even if the modem never answers
     // The answer to the message on its way ends the group.
     t.answer(*f, SmsStatus::Sent);
     QTRY_VERIFY_WITH_TIMEOUT(t.logHas(logLine), 3000);

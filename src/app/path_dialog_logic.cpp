@@ -123,6 +123,6 @@ PathDialogLogic::OkResult PathDialogLogic::Ok()
     if (s.ConfigPath == remembered_)
         return OkResult::Saved;
     s.ConfigPathIndex = path;
-    ctx_.presenter.information(En(ctx_, RestartNotice));
+    ctx_.presenter.acknowledge(Presenter::Box::Information, En(ctx_, RestartNotice)); // seen before the restart
     return OkResult::Restart;
 }

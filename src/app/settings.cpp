@@ -183,3 +183,8 @@ bool SaveConfigPath(const QString &configDir, const Session &s, QString *error)
     }
     return file.save(error);
 }
+
+bool SaveUiLanguage(const QString &configDir, const QString &language, QString *error)
+{
+    return ProfileFile(SettingsFilePath(configDir)).writeString(QStringLiteral("Ver"), QStringLiteral("CEO"), language, error);
+}

@@ -22,3 +22,7 @@ bool SaveBatchNextId(const QString &configDir, const QString &id, QString *error
 
 // Written by the configuration-path dialog: the path, and the address of that path.
 bool SaveConfigPath(const QString &configDir, const Session &s, QString *error = nullptr);
+
+// The language switch of the View menu: [Ver] CEO written at once ("CN" or "EN"),
+// every other line of the file kept. It takes effect at the next start.
+bool SaveUiLanguage(const QString &configDir, const QString &language, QString *error = nullptr);

@@ -1,10 +1,13 @@
 #include "gui/gui_presenter.h"
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTime>
 
 GuiPresenter::GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log)
     : window_(window), log_(log)
@@ -36,7 +39,15 @@ QString GuiPresenter::status(int panel) const
 
 void GuiPresenter::log(const QString &line)
 {
-    log_->appendPlainText(line);
+    if (timeStamps_)
+        log_->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz ")) + line);
+    else
+        log_->appendPlainText(line);
+}
+
+QString GuiPresenter::logText() const
+{
+    return log_->toPlainText();
 }
 
 void GuiPresenter::clearLog()
@@ -51,22 +62,59 @@ int GuiPresenter::logLineCount() const
 
 void GuiPresenter::message(Box kind, const QString &text)
 {
-    const QMessageBox::Icon icon = kind == Box::Information ? QMessageBox::Information
-        : kind == Box::Warning                              ? QMessageBox::Warning
-                                                            : QMessageBox::Critical;
-    auto *box = new QMessageBox(icon, window_->windowTitle(), text, QMessageBox::Ok, window_);
+    pending_.enqueue({kind, text});
+    if (!openBox_)
+        showNextBox();
+}
+
+void GuiPresenter::acknowledge(Box kind, const QString &text)
+{
+    message(kind, text);
+    waitForBoxes();
+}
+
+void GuiPresenter::showNextBox()
+{
+    if (pending_.isEmpty())
+        return;
+    const PendingBox next = pending_.dequeue();
+    const QMessageBox::Icon icon = next.kind == Box::Information ? QMessageBox::Information
+        : next.kind == Box::Warning                              ? QMessageBox::Warning
+                                                                 : QMessageBox::Critical;
+    auto *box = new QMessageBox(icon, window_->windowTitle(), next.text, QMessageBox::Ok, window_);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    openBox_ = box;
+    QObject::connect(box, &QDialog::finished, box, [this, box] {
+        if (openBox_ == box)
+            openBox_ = nullptr;
+        // After the box has gone, so that the next one never opens on top of it.
+        QMetaObject::invokeMethod(
+            window_, [this] { if (!openBox_) showNextBox(); }, Qt::QueuedConnection);
+    });
     box->open(); // window-modal, and the event loop goes on
+}
+
+void GuiPresenter::waitForBoxes()
+{
+    while (openBox_ || !pending_.isEmpty()) {
+        if (!openBox_)
+            showNextBox();
+        QEventLoop loop;
+        QObject::connect(openBox_.data(), &QDialog::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::DialogExec);
+    }
 }
 
 bool GuiPresenter::ask(const QString &question)
 {
+    waitForBoxes();
     return QMessageBox::question(window_, window_->windowTitle(), question,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> GuiPresenter::askPassword(const QString &prompt, const QString &caption)
 {
+    waitForBoxes();
     bool ok = false;
     const QString text = QInputDialog::getText(window_, caption.isEmpty() ? window_->windowTitle() : caption, prompt,
                                                QLineEdit::Password, QString(), &ok);
@@ -75,16 +123,19 @@ std::optional<QString> GuiPresenter::askPassword(const QString &prompt, const QS
 
 QString GuiPresenter::openFileName(const QString &title, const QString &filter)
 {
+    waitForBoxes();
     return QFileDialog::getOpenFileName(window_, title, QString(), filter);
 }
 
 QString GuiPresenter::saveFileName(const QString &title, const QString &filter)
 {
+    waitForBoxes();
     return QFileDialog::getSaveFileName(window_, title, QString(), filter);
 }
 
 std::optional<QString> GuiPresenter::chooseFile(const FileDialog &d, bool save)
 {
+    waitForBoxes();
     QFileDialog dialog(window_, d.title, d.directory, d.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -1,9 +1,15 @@
 #pragma once
 // The Presenter on screen: the three status-bar panels, the log memo, message
-// boxes (shown without holding the event loop), questions and file dialogs.
+// boxes, questions and file dialogs. Boxes never stack: one is open at a time and
+// the next waits for it, in the order raised. A message does not hold the
+// operation that raised it; a question, an acknowledged warning, the password box
+// and the file dialogs first wait for the boxes before them, then for their answer
+// (each a modal dialog's own event loop, as QMessageBox::exec runs one).
 #include "platform/presenter.h"
 #include <QPointer>
+#include <QQueue>
 
+class QDialog;
 class QLabel;
 class QPlainTextEdit;
 class QStatusBar;
@@ -19,6 +25,7 @@ public:
     void clearLog() override;
     int logLineCount() const override;
     void message(Box kind, const QString &text) override;
+    void acknowledge(Box kind, const QString &text) override;
     bool ask(const QString &question) override;
     std::optional<QString> askPassword(const QString &prompt, const QString &caption = QString()) override;
     QString openFileName(const QString &title, const QString &filter) override;
@@ -26,8 +33,23 @@ public:
     std::optional<QString> chooseOpenFile(const FileDialog &d) override;
     std::optional<QString> chooseSaveFile(const FileDialog &d) override;
 
+    // Log lines begin with the time of day ("hh:mm:ss.zzz ") while on; off at start.
+    void setTimeStamps(bool on) { timeStamps_ = on; }
+    bool timeStamps() const { return timeStamps_; }
+    QString logText() const;
+
 private:
     std::optional<QString> chooseFile(const FileDialog &d, bool save);
+    void showNextBox();
+    void waitForBoxes(); // until every box raised so far has been closed
+
+    struct PendingBox {
+        Box kind;
+        QString text;
+    };
+    QQueue<PendingBox> pending_;
+    QPointer<QDialog> openBox_;
+    bool timeStamps_ = false;
 
     QWidget *window_;
     QPlainTextEdit *log_;

@@ -1,5 +1,7 @@
 #include "app/settings.h"
 #include "gui/main_window.h"
+#include "gui/qt_translations.h"
+#include <QIcon>
 #include "platform/text_codec.h"
 #include "platform/unix_signals.h"
 #include <QApplication>
@@ -14,6 +16,9 @@ int main(int argc, char **argv)
     session.ConfigDir = QDir::currentPath();
     LoadSettings(session.ConfigDir, session);
     TextCodec::setCodePage(session.CodePage.toLatin1());
+    InstallQtTranslations(session.UiLanguage);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/dtu-setting-256.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("dtu-setting"));
 
     TForm1 window(session);
     UnixSignals unixSignals;

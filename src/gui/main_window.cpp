@@ -20,6 +20,11 @@
 #include "app/search_operation.h"
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
+#include "gui/wheel_guard.h"
+#include "gui/about_box.h"
+#include "gui/view_menu.h"
+#include <QCoreApplication>
+#include <QProcess>
 #include "pages/page_controls.h"
 #include "pages/page_rules.h"
 #include "app/text/field_hints.h"
@@ -76,6 +81,8 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     presenter_ = std::make_unique<GuiPresenter>(this, statusBar(), memo_);
     ctx_ = std::make_unique<AppContext>(AppContext{session_, form_, *presenter_});
     setWindowTitle(CreateMainWindow(*ctx_));
+    viewMenu_ = new ViewMenu(session_, *presenter_, this, findChild<QAction *>(QStringLiteral("N7")));
+    connect(viewMenu_, &ViewMenu::restartRequested, this, &TForm1::restart);
     createLinks();
     marker_ = std::make_unique<ChangeMarker>(form_);
     connect(dispatcher_.get(), &ReplyDispatcher::parametersRead, marker_.get(), [this] { marker_->rebase(); });
@@ -83,6 +90,7 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     timer6_.setInterval(1000);
     connect(&timer6_, &QTimer::timeout, this, [this] { presenter_->setStatus(0, PathStatusText(session_)); });
     timer6_.start();
+    WheelGuard::guardAll(this); // the pages and the dialogs made so far
     resize(1100, 720);
 }
 
@@ -276,8 +284,10 @@ void TForm1::connectFurniture()
     connectPageRules();
     connectDeviceButtons();
     for (const FieldHintRow &h : FieldHints())
-        if (QWidget *w = form_.widget(QLatin1String(h.control)))
+        if (QWidget *w = form_.widget(QLatin1String(h.control))) {
             w->installEventFilter(this);
+            w->setToolTip(FieldHint(QLatin1String(h.control), session_.UiLanguage));
+        }
 }
 
 // Every Set, group-read and restart button of the pages, the ID arrows, and the
@@ -352,8 +362,13 @@ void TForm1::connectPageRules()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn)
-        ShowFieldHint(*ctx_, watched->objectName());
+    if (event->type() == QEvent::FocusIn) {
+        // The focus coming back with the window (another window, a closed dialog or
+        // menu) is no move between fields: the log keeps what it holds.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ShowFieldHint(*ctx_, watched->objectName());
+    }
     if (event->type() == QEvent::Enter) {
         const QString name = watched->objectName();
         if (name == QLatin1String("SpeedButton2") || name == QLatin1String("SpeedButton24"))
@@ -366,8 +381,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::showAbout()
 {
-    presenter_->information(session_.AppTitle + QLatin1Char(' ') + session_.AppVersion + QLatin1Char('\n')
-                            + session_.AppDate);
+    auto *about = new AboutBox(session_, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+// Closes first, so that the settings are saved before the new process reads them.
+void TForm1::restart()
+{
+    close();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
+                            session_.ConfigDir);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -23,6 +23,7 @@ class ReplyDispatcher;
 class SearchOperation;
 class SerialLink;
 class TfrmPortSet;
+class ViewMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
@@ -51,6 +52,7 @@ public:
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
     ChangeMarker &changeMarker() { return *marker_; }
+    ViewMenu &viewMenu() { return *viewMenu_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,6 +67,7 @@ private:
     void connectPageRules();
     void connectDeviceButtons();
     void showAbout();
+    void restart();
     void createLinks();
     void pathButtonClicked();
     void openPortDialog();
@@ -90,6 +93,7 @@ private:
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;
+    ViewMenu *viewMenu_ = nullptr;
     QTimer timer6_; // rewrites the path text of status panel 0 every second
     bool shownOnce_ = false;
     bool closingFromSignal_ = false;

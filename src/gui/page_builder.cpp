@@ -73,7 +73,7 @@ QWidget *makeWidget(const ControlRow &r, QWidget *parent)
         return e;
     }
     case ControlKind::Memo: {
-        auto *m = new QPlainTextEdit(parent);
+        auto *m = new GuardedMemo(parent);
         m->setReadOnly(r.readOnly);
         m->setFixedHeight(64);
         InputGuard::install(m, r.filter);

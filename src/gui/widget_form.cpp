@@ -10,7 +10,27 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QTabWidget>
+
+namespace {
+// A memo that grows by lines at its end (a log) gets them appended: the view stays
+// where the user has it, and follows the end when it was there.
+void setMemoText(QPlainTextEdit *m, const QString &plain)
+{
+    const QString old = m->toPlainText();
+    if (old.isEmpty() || plain.size() <= old.size() || !plain.startsWith(old))
+        return m->setPlainText(plain);
+    QScrollBar *bar = m->verticalScrollBar();
+    const bool following = bar->value() == bar->maximum();
+    QTextCursor end(m->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(plain.mid(old.size()));
+    if (following)
+        bar->setValue(bar->maximum());
+}
+} // namespace
+
 
 void WidgetForm::bind(const QString &name, QWidget *widget)
 {
@@ -78,7 +98,7 @@ void WidgetForm::setText(const QString &name, const QString &text)
         return a->setText(text);
     QWidget *w = widgets_.value(name);
     if (auto e = qobject_cast<QLineEdit *>(w)) return e->setText(text);
-    if (auto m = qobject_cast<QPlainTextEdit *>(w)) return m->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (auto m = qobject_cast<QPlainTextEdit *>(w)) return setMemoText(m, QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     if (auto c = qobject_cast<QComboBox *>(w)) {
         if (c->isEditable())
             return c->setEditText(text);

@@ -18,3 +18,13 @@ bool KeyAllowed(KeyFilter filter, QChar c)
     }
     return false;
 }
+
+QString AcceptedInsertion(KeyFilter filter, int limit, int keptLength, const QString &inserted)
+{
+    for (const QChar c : inserted)
+        if (!KeyAllowed(filter, c))
+            return QString();
+    if (limit <= 0)
+        return inserted;
+    return inserted.left(qMax(0, limit - keptLength));
+}

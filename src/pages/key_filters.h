@@ -1,8 +1,10 @@
 #pragma once
-// Key filters of the parameter pages: they run on every typed character before the
-// field sees it. They restrict typing only; pasted text and values set by reads or
-// parameter files are not filtered.
+// Key filters and typing limits of the parameter pages. The window applies them to
+// every way text enters a field (typing, paste, drop, input method) and dtuctl to the
+// values it is given, both from the same table rows. Values set by reads or
+// parameter files are shown whole.
 #include <QChar>
+#include <QString>
 
 enum class KeyFilter {
     None,        // every character
@@ -14,3 +16,8 @@ enum class KeyFilter {
 // the copy and paste shortcuts Ctrl+C = 3 and Ctrl+V = 22) is refused by the digit
 // filters like any other character. Only the ASCII digits count as digits.
 bool KeyAllowed(KeyFilter filter, QChar c);
+
+// What of an insertion a field takes: nothing when one of its characters breaks the
+// filter (refused whole), else as much as fits under the limit (0 = no limit) beside
+// the keptLength characters that stay in the field.
+QString AcceptedInsertion(KeyFilter filter, int limit, int keptLength, const QString &inserted);

@@ -118,7 +118,8 @@ bool reconnectNotBelowHeartbeat(const PageCheckContext &c)
         return true;
     c.form.setFocus(QStringLiteral("Edit8"));
     if (c.uiLanguage == QLatin1String("EN")) {
-        c.presenter.warning(QStringLiteral("Reconnect interval Must over Hearbeat interval!"));
+        c.presenter.acknowledge(Presenter::Box::Warning,
+                                QStringLiteral("Reconnect interval Must over Hearbeat interval!"));
         return true;
     }
     return c.presenter.ask(QStringLiteral("无响应重连周期必须大于心跳周期，你确认无响应重连周期小于心跳周期吗？"));

@@ -22,8 +22,13 @@ public:
     virtual void clearLog() = 0;
     virtual int logLineCount() const = 0;
 
+    // A box with OK. On screen boxes come one at a time, in the order raised; the
+    // operation that raised one goes on at once.
     virtual void message(Box kind, const QString &text) = 0;
-    // A yes/no question; true = Yes.
+    // A box the user must acknowledge before the operation that raised it goes on
+    // (a check that warns and then sends). Elsewhere it is an ordinary message.
+    virtual void acknowledge(Box kind, const QString &text) { message(kind, text); }
+    // A yes/no question; true = Yes. On screen it comes after the boxes before it.
     virtual bool ask(const QString &question) = 0;
     // The password box with its window caption ("" = the main window's); nullopt = cancelled.
     virtual std::optional<QString> askPassword(const QString &prompt, const QString &caption = QString()) = 0;

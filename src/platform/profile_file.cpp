@@ -3,11 +3,99 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <algorithm>
+#include <QStringDecoder>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isBlank(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\r')
+            return false;
+    return true;
+}
+
+// The read-only mark of a file or folder is honoured even where the process could
+// override it (as root), so that a file the user protected stays as it is.
+bool markedReadOnly(const QFileInfo &info)
+{
+    // WriteUser is what access() says for this process: true for root, so only the mode bits count.
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && !(info.permissions() & writeBits);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Writes bytes to target through a temporary file: an unnamed one (O_TMPFILE) where
+// the file system has them, linked to its temporary name only once complete;
+// otherwise the temporary name from the start. Then the rename puts it in place.
+bool replaceFile(const QString &target, const QByteArray &bytes)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray tempName = QFile::encodeName(ProfileFile::temporaryPath(target));
+    const QByteArray dirName = QFile::encodeName(QFileInfo(target).absolutePath());
+    ::unlink(tempName.constData()); // left by a save that was killed at the rename
+
+    struct stat old = {};
+    const bool keepMode = ::stat(targetName.constData(), &old) == 0;
+    bool named = false;
+    int fd = ::open(dirName.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        named = true;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (ok && keepMode)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok && !named) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempName.constData(), AT_SYMLINK_FOLLOW) == 0;
+        named = ok;
+    }
+    ok = ok && ::rename(tempName.constData(), targetName.constData()) == 0;
+    if (!ok && named)
+        ::unlink(tempName.constData());
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+QString ProfileFile::temporaryPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(".saving"));
+}
 
 ProfileFile::ProfileFile(const QString &path) : path_(path)
 {
+    sections_.push_back(Section{}); // the lines before the first section
     // Only a regular file is read (a named pipe would hold the window); a file that
     // is there but cannot be read is never replaced by a save.
     const QFileInfo info(path);
@@ -19,16 +107,82 @@ ProfileFile::ProfileFile(const QString &path) : path_(path)
     if (!f.isOpen())
         return;
     existed_ = true;
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    crlf_ = bytes.contains("\r\n");
-    asciiOnly_ = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    QString text = TextCodec::decodeFileText(bytes, &utf8_);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines_ = text.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();
+    parse(f.readAll());
+}
+
+void ProfileFile::parse(const QByteArray &all)
+{
+    QByteArrayView bytes(all);
+    if (bytes.startsWith(ByteOrderMark)) {
+        byteOrderMark_ = true;
+        bytes = bytes.sliced(ByteOrderMark.size());
+    }
+    bool wasUtf8 = true;
+    asciiOnly_ = isAscii(all);
+    if (!asciiOnly_)
+        TextCodec::decodeFileText(all, &wasUtf8);
+    utf8_ = wasUtf8;
+    if (bytes.contains("\r\n"))
+        lineEnd_ = "\r\n";
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype stop = newline < 0 ? bytes.size() : newline;
+        const bool cr = stop > start && bytes.at(stop - 1) == '\r' && newline >= 0;
+        addLine(bytes.sliced(start, stop - start - (cr ? 1 : 0)).toByteArray(),
+                newline < 0 ? QByteArray() : cr ? QByteArray("\r\n") : QByteArray("\n"));
+        start = stop + 1;
+    }
+}
+
+void ProfileFile::addLine(QByteArray bytes, QByteArray end)
+{
+    // Only the bracket, the equals sign and what stands before it need reading: in
+    // GBK a trail byte can be "[" or "]", never "=", so only those lines are decoded whole.
+    const qsizetype firstChar = [&] {
+        qsizetype i = 0;
+        while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t'))
+            ++i;
+        return i;
+    }();
+    QString name;
+    if (firstChar < bytes.size() && bytes.at(firstChar) == '[' && isSectionLine(decodeLine(bytes), &name)) {
+        Section s;
+        s.name = name;
+        s.header = true;
+        s.lastFilled = 0;
+        s.lines.push_back({std::move(bytes), std::move(end)});
+        const QString folded = name.toLower();
+        if (!sectionIndex_.contains(folded))
+            sectionIndex_.insert(folded, int(sections_.size()));
+        sections_.push_back(std::move(s));
+        return;
+    }
+    Section &s = sections_.back();
+    const qsizetype eq = bytes.indexOf('=');
+    QString key, value;
+    if (eq > 0 && splitKeyLine(decodeLine(bytes.left(eq + 1)), &key, &value)) {
+        const QString folded = key.toLower();
+        if (!s.keys.contains(folded))
+            s.keys.insert(folded, int(s.lines.size()));
+    }
+    if (!isBlank(bytes))
+        s.lastFilled = int(s.lines.size());
+    s.lines.push_back({std::move(bytes), std::move(end)});
+}
+
+QString ProfileFile::decodeLine(const QByteArray &bytes) const
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? TextCodec::decode(bytes) : text;
+}
+
+QByteArray ProfileFile::encodeLine(const QString &text) const
+{
+    return utf8_ ? text.toUtf8() : TextCodec::encode(text);
 }
 
 bool ProfileFile::isSectionLine(const QString &line, QString *name)
@@ -58,38 +212,33 @@ bool ProfileFile::splitKeyLine(const QString &line, QString *key, QString *value
     return !key->isEmpty();
 }
 
-int ProfileFile::findSection(const QString &section) const
+const ProfileFile::Section *ProfileFile::findSection(const QString &name) const
 {
-    QString name;
-    for (int i = 0; i < lines_.size(); ++i)
-        if (isSectionLine(lines_.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    const auto it = sectionIndex_.constFind(name.toLower());
+    return it == sectionIndex_.constEnd() ? nullptr : &sections_[size_t(it.value())];
 }
 
-int ProfileFile::findKey(int sectionLine, const QString &key) const
+const ProfileFile::Line *ProfileFile::findLine(const QString &section, const QString &key) const
 {
-    QString k, v;
-    for (int i = sectionLine + 1; i < lines_.size() && !isSectionLine(lines_.at(i)); ++i)
-        if (splitKeyLine(lines_.at(i), &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    const Section *s = findSection(section);
+    if (!s)
+        return nullptr;
+    const auto it = s->keys.constFind(key.toLower());
+    return it == s->keys.constEnd() ? nullptr : &s->lines[size_t(it.value())];
 }
 
 bool ProfileFile::contains(const QString &section, const QString &key) const
 {
-    const int s = findSection(section);
-    return s >= 0 && findKey(s, key) >= 0;
+    return findLine(section, key) != nullptr;
 }
 
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const int s = findSection(section);
-    const int k = s < 0 ? -1 : findKey(s, key);
-    if (k < 0)
+    const Line *line = findLine(section, key);
+    if (!line)
         return def;
     QString name, value;
-    splitKeyLine(lines_.at(k), &name, &value);
+    splitKeyLine(decodeLine(line->bytes), &name, &value);
     return value;
 }
 
@@ -107,35 +256,64 @@ void ProfileFile::setString(const QString &section, const QString &key, const QS
     for (QChar &c : value)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             c = QLatin1Char(' ');
-    int s = findSection(section);
-    const int existing = s < 0 ? -1 : findKey(s, key);
-    QString spelled = key, old;
-    if (existing >= 0)
-        splitKeyLine(lines_.at(existing), &spelled, &old); // keep the file's spelling of the key
-    const QString line = spelled + QLatin1Char('=') + value;
-    if (s < 0) {
-        lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines_.append(line);
+    const QString folded = key.toLower();
+    auto it = sectionIndex_.constFind(section.toLower());
+    if (it == sectionIndex_.constEnd()) {
+        for (auto last = sections_.rbegin(); last != sections_.rend(); ++last)
+            if (!last->lines.empty()) {
+                if (last->lines.back().end.isEmpty())
+                    last->lines.back().end = lineEnd_; // the file ended without a line end
+                break;
+            }
+        addLine(encodeLine(QLatin1Char('[') + section + QLatin1Char(']')), lineEnd_);
+        it = sectionIndex_.constFind(section.toLower());
+    }
+    Section &s = sections_[size_t(it.value())];
+    if (const auto k = s.keys.constFind(folded); k != s.keys.constEnd()) {
+        Line &line = s.lines[size_t(k.value())];
+        QString spelled, old;
+        splitKeyLine(decodeLine(line.bytes), &spelled, &old); // keep the file's spelling of the key
+        line.bytes = encodeLine(spelled + QLatin1Char('=') + value);
         return;
     }
-    if (existing >= 0) {
-        lines_[existing] = line;
-        return;
+    // After the last non-blank line of the section; only blank lines follow it, so no
+    // key moves.
+    const int at = s.lastFilled + 1;
+    Line fresh{encodeLine(key + QLatin1Char('=') + value), lineEnd_};
+    if (at > 0 && s.lines[size_t(at - 1)].end.isEmpty()) {
+        s.lines[size_t(at - 1)].end = lineEnd_;
+        fresh.end = QByteArray(); // the file went on without a final line end
     }
-    // After the last non-blank line of the section.
-    int at = s + 1;
-    for (int i = s + 1; i < lines_.size() && !isSectionLine(lines_.at(i)); ++i)
-        if (!lines_.at(i).trimmed().isEmpty())
-            at = i + 1;
-    lines_.insert(at, line);
+    s.lines.insert(s.lines.begin() + at, std::move(fresh));
+    s.keys.insert(folded, at);
+    s.lastFilled = at;
 }
 
 void ProfileFile::removeKey(const QString &section, const QString &key)
 {
-    const int s = findSection(section);
-    const int k = s < 0 ? -1 : findKey(s, key);
-    if (k >= 0)
-        lines_.removeAt(k);
+    const auto it = sectionIndex_.constFind(section.toLower());
+    if (it == sectionIndex_.constEnd())
+        return;
+    Section &s = sections_[size_t(it.value())];
+    const auto k = s.keys.constFind(key.toLower());
+    if (k == s.keys.constEnd())
+        return;
+    const int removed = k.value();
+    if (removed > 0 && s.lines[size_t(removed)].end.isEmpty())
+        s.lines[size_t(removed - 1)].end = QByteArray(); // it was the file's last line
+    s.lines.erase(s.lines.begin() + removed);
+    // The section's index again: a later duplicate of the key now comes first.
+    s.keys.clear();
+    s.lastFilled = s.header ? 0 : -1;
+    QString name, value;
+    for (int i = s.header ? 1 : 0; i < int(s.lines.size()); ++i) {
+        const QByteArray &bytes = s.lines[size_t(i)].bytes;
+        const qsizetype eq = bytes.indexOf('=');
+        if (eq > 0 && splitKeyLine(decodeLine(bytes.left(eq + 1)), &name, &value) && !s.keys.contains(name.toLower()))
+            s.keys.insert(name.toLower(), i);
+        if (!isBlank(bytes))
+            s.lastFilled = i;
+    }
 }
 
 void ProfileFile::setInt(const QString &section, const QString &key, int value)
@@ -146,34 +324,43 @@ void ProfileFile::setInt(const QString &section, const QString &key, int value)
 QStringList ProfileFile::sections() const
 {
     QStringList out;
-    QString name;
-    for (const QString &l : lines_)
-        if (isSectionLine(l, &name))
-            out.append(name);
+    for (const Section &s : sections_)
+        if (s.header)
+            out.append(s.name);
     return out;
 }
 
 QStringList ProfileFile::keys(const QString &section) const
 {
     QStringList out;
-    const int s = findSection(section);
+    const Section *s = findSection(section);
     QString k, v;
-    for (int i = s + 1; s >= 0 && i < lines_.size() && !isSectionLine(lines_.at(i)); ++i)
-        if (splitKeyLine(lines_.at(i), &k, &v))
+    for (size_t i = 1; s && i < s->lines.size(); ++i) {
+        const QByteArray &bytes = s->lines[i].bytes;
+        const qsizetype eq = bytes.indexOf('=');
+        if (eq > 0 && splitKeyLine(decodeLine(bytes.left(eq + 1)), &k, &v))
             out.append(k);
+    }
     return out;
 }
 
-namespace {
-// The read-only mark of a file or folder is honoured even where the process could
-// override it (as root), so that a file the user protected stays as it is.
-bool markedReadOnly(const QFileInfo &info)
+QByteArray ProfileFile::serialise() const
 {
-    // WriteUser is what access() says for this process: true for root, so only the mode bits count.
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.exists() && !(info.permissions() & writeBits);
+    qsizetype size = byteOrderMark_ ? ByteOrderMark.size() : 0;
+    for (const Section &s : sections_)
+        for (const Line &l : s.lines)
+            size += l.bytes.size() + l.end.size();
+    QByteArray out;
+    out.reserve(size);
+    if (byteOrderMark_)
+        out += ByteOrderMark;
+    for (const Section &s : sections_)
+        for (const Line &l : s.lines) {
+            out += l.bytes;
+            out += l.end;
+        }
+    return out;
 }
-} // namespace
 
 bool ProfileFile::save(QString *error)
 {
@@ -185,11 +372,9 @@ bool ProfileFile::save(QString *error)
     };
     if (unreadable_ || markedReadOnly(info) || markedReadOnly(QFileInfo(info.absolutePath())))
         return fail();
-    QString text = lines_.join(crlf_ ? QLatin1String("\r\n") : QLatin1String("\n"));
-    text += crlf_ ? QLatin1String("\r\n") : QLatin1String("\n");
-    const QByteArray bytes = utf8_ ? text.toUtf8() : TextCodec::encode(text);
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    // A link is followed: the file it names is replaced, the link stays.
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path_;
+    if (!replaceFile(target, serialise()))
         return fail();
     existed_ = true;
     return true;
@@ -198,10 +383,12 @@ bool ProfileFile::save(QString *error)
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value,
                               QString *error)
 {
-    const QStringList before = lines_;
+    const std::vector<Section> sections = sections_;
+    const QHash<QString, int> index = sectionIndex_;
     setString(section, key, value);
     if (save(error))
         return true;
-    lines_ = before;
+    sections_ = sections;
+    sectionIndex_ = index;
     return false;
 }

@@ -2,11 +2,19 @@
 // INI files with the semantics of the Windows profile functions: sections and keys
 // are found case-insensitively, the first of duplicates wins, blanks around keys
 // and values are dropped, a value in matching quotes loses them. A write updates
-// one key and keeps every other line as it stood; the first write creates the
-// file. Files are saved through a temporary file and a rename, so a failed save
-// leaves the old file whole.
+// one key and keeps every other line byte for byte (whatever its encoding, its
+// line ending, a byte-order mark at the head); the first write creates the file.
+// Loading and saving take time linear in the file's size.
+//
+// Files are saved through a temporary file and a rename, so a failed save leaves
+// the old file whole. The temporary file has no name while it is written, and the
+// one name it takes for the rename is cleared by the next save, so no
+// temporary copy outlives a save, even one cut short by a kill.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class ProfileFile {
 public:
@@ -42,17 +50,39 @@ public:
     // The keys of a section, in file order.
     QStringList keys(const QString &section) const;
 
+    // The name the temporary copy takes for the moment of the rename.
+    static QString temporaryPath(const QString &path);
+
 private:
-    int findSection(const QString &section) const;     // line index or -1
-    int findKey(int sectionLine, const QString &key) const; // line index or -1
+    struct Line {
+        QByteArray bytes; // as in the file, without its line ending
+        QByteArray end;   // "\n", "\r\n", or "" for a last line without one
+    };
+    struct Section {
+        QString name;
+        bool header = false;        // false for the lines before the first section
+        std::vector<Line> lines;    // the header line first, when there is one
+        QHash<QString, int> keys;   // lower-case key -> its first line
+        int lastFilled = -1;        // the last line that is not blank
+    };
+
+    void parse(const QByteArray &bytes);
+    void addLine(QByteArray bytes, QByteArray end);
+    QString decodeLine(const QByteArray &bytes) const;
+    QByteArray encodeLine(const QString &text) const;
+    const Section *findSection(const QString &name) const;
+    const Line *findLine(const QString &section, const QString &key) const;
+    QByteArray serialise() const;
     static bool isSectionLine(const QString &line, QString *name = nullptr);
     static bool splitKeyLine(const QString &line, QString *key, QString *value);
 
     QString path_;
-    QStringList lines_;
+    std::vector<Section> sections_;
+    QHash<QString, int> sectionIndex_; // lower-case name -> first section of that name
     bool existed_ = false;
     bool unreadable_ = false;
-    bool utf8_ = true;
+    bool utf8_ = true;        // new and changed lines: UTF-8, else the code page
     bool asciiOnly_ = true;
-    bool crlf_ = false;
+    bool byteOrderMark_ = false;
+    QByteArray lineEnd_ = "\n"; // for new lines: the file's own
 };

@@ -26,14 +26,14 @@ UnixSignals::UnixSignals(QObject *parent) : QObject(parent)
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(number, &sa, nullptr);
 }
 
 UnixSignals::~UnixSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(number, SIG_DFL);
 }
 
 void UnixSignals::readSignal()

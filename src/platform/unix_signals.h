@@ -1,5 +1,5 @@
 #pragma once
-// SIGTERM and SIGINT turned into a Qt signal on the event loop (a self-pipe), so
+// SIGTERM, SIGINT and SIGHUP (the terminal closed, a logout) turned into a Qt signal on the event loop (a self-pipe), so
 // that the main window closes the normal way and its close handler runs.
 #include <QObject>
 

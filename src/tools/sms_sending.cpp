@@ -169,6 +169,8 @@ void SmsSending::StopClicked()
 {
     SetSmsSending(false);
     stopFlag_ = true;
+    // The group timer is stopped, so no tick would hide the bar for a silent modem.
+    ctx_.form.setVisible(Progress, false);
     ctx_.modemWorking = true;
 }
 
