@@ -40,7 +40,7 @@ struct Tool {
         link.binding().setConfigured({{1, path}});
         opened = link.open(1, 9);
         if (!smsModem)
-            QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+            dispatcher.listenTo(link);
     }
 
     // Reads all parameters; false when no answer came.

@@ -111,9 +111,11 @@ void TestDtuctlFiles::loadRefusesFiles_data()
 {
     QTest::addColumn<QByteArray>("content"); // "-" = no file
     QTest::addColumn<QByteArray>("says");
-    QTest::newRow("missing") << QByteArray("-") << QByteArray("cannot read the parameter file");
+    QTest::newRow("missing") << QByteArray("-") << QByteArray("is not a parameter file: it cannot be read!");
     QTest::newRow("empty") << QByteArray() << QByteArray("has no [LocalParameters] section");
-    QTest::newRow("noise") << QByteArray("\x01\xff\xfe junk\n[\n=x\n") << QByteArray("is not a parameter file");
+    QTest::newRow("noise") << QByteArray("\x01\xff\xfe junk\n[\n=x\n") << QByteArray("it holds binary data");
+    QTest::newRow("binary with the sections") << QByteArray("[LocalParameters]\n[APNParameters]\n[COMParameters]\n\0\0", 52)
+                                              << QByteArray("it holds binary data");
     QTest::newRow("no serial section")
         << QByteArray("[LocalParameters]\nGPRSID=1\n[APNParameters]\nAPN=x\n") << QByteArray("no [COMParameters]");
 }
@@ -182,8 +184,8 @@ void TestDtuctlFiles::arguments_data()
     QTest::newRow("save without a file") << QStringList{"--port", "/dev/null", "save"} << QByteArray("save needs one FILE");
     QTest::newRow("load with two files") << QStringList{"--port", "/dev/null", "load", "a", "b"}
                                          << QByteArray("load needs one FILE");
-    QTest::newRow("SMS modem") << QStringList{"--port", "/dev/null", "--sms-modem", "save", "a.ini"}
-                               << QByteArray("does not go with --sms-modem");
+    QTest::newRow("SMS modem, next ID") << QStringList{"--port", "/dev/null", "--sms-modem", "load", "a.ini", "--next-id"}
+                                        << QByteArray("do not go with --sms-modem");
 }
 
 void TestDtuctlFiles::arguments()

@@ -72,7 +72,7 @@ struct Tool {
         commWindow.SetUp();
         net.setCommForm(&comm);
         dispatcher.setCommForm(&comm);
-        QObject::connect(&net, &NetworkSession::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(net);
         read.setNetworkSend(net.networkSender());
         read.setWiFiSend(net.wifiSender());
         writes.setNetworkSend(net.networkSender());
@@ -132,7 +132,7 @@ void TestNetworkE2e::initTestCase()
     CreateMainWindow(ctx);
     link.binding().setConfigured({{1, sim.path()}});
     QVERIFY(link.open(1, 9));
-    QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+    dispatcher.listenTo(link);
     QSignalSpy done(&dispatcher, &ReplyDispatcher::parametersRead);
     QVERIFY(read.start());
     QVERIFY(done.wait(5000) || done.size() == 1);

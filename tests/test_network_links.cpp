@@ -10,7 +10,13 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
 #include <QTest>
+#include <QUdpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <limits>
@@ -101,6 +107,8 @@ private slots:
     void portsBeyondTheRange_data();
     void portsBeyondTheRange();
     void wifiFramesGoOutAsTheyAre();
+    void sendsWaitBoundedForAConnection();
+    void udpAnswersAreReceived();
 };
 
 void TestNetworkLinks::sendOnClosedLinkGoesOutOnConnect()
@@ -239,35 +247,46 @@ void TestNetworkLinks::relayEventsShowTheirTexts()
 void TestNetworkLinks::readPath_data()
 {
     QTest::addColumn<QByteArray>("received");
-    QTest::addColumn<QByteArray>("dispatched"); // "" = nothing reaches the dispatcher
+    QTest::addColumn<QList<QByteArray>>("dispatched"); // each whole reply, in order
     QTest::addColumn<QString>("status");
 
     const QByteArray mine = answer("13800000001", "0571", 0x03, 0x00);
-    const QByteArray reply = bytes("A8810559795500100000A001") ;
-    QTest::newRow("heartbeat answer") << mine << QByteArray() << "Recieved Heartbeat answer from network(TCP)!";
-    QTest::newRow("online-check answer") << answer("05597955001", "FFFF", 0x05, 0x01) << QByteArray()
+    // A device's 0xA0 write answer: 20 bytes with its sum check.
+    QByteArray reply = QByteArray("\xA8\x81", 2) + "05597955001" + "0571" + QByteArray("\xA0\x01", 2);
+    reply.append(TCommFun::SumCheckByte(reply));
+    QTest::newRow("heartbeat answer") << mine << QList<QByteArray>{} << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("online-check answer") << answer("05597955001", "FFFF", 0x05, 0x01) << QList<QByteArray>{}
                                          << "Recieved Checkonline answer from network(TCP)!";
     const QByteArray other = answer("13800000002", "0571", 0x03, 0x00);
-    QTest::newRow("answer for another ID is device data, left whole") << other << other << "Recieved data from network(TCP)!";
-    QTest::newRow("two answers after a reply are cut out") << reply + mine + mine << reply << "Recieved data from network(TCP)!";
-    QTest::newRow("another ID's block stops the cutting") << reply + other + mine << reply + other + mine
-                                                          << "Recieved data from network(TCP)!";
-    // Both in one read: the answer is handled and the reply behind it still dispatched.
-    QTest::newRow("answer then reply in one read") << mine + reply << reply << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("answer for another ID is device data, left whole") << other << QList<QByteArray>{other}
+                                                                     << "Recieved data from network(TCP)!";
+    // Each message of a read is handled on its own, in order.
+    QTest::newRow("two answers after a reply") << reply + mine + mine << QList<QByteArray>{reply}
+                                               << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("another ID's answer between") << reply + other + mine << QList<QByteArray>{reply, other}
+                                                 << "Recieved Heartbeat answer from network(TCP)!";
+    QTest::newRow("answer then reply in one read") << mine + reply << QList<QByteArray>{reply}
+                                                   << "Recieved data from network(TCP)!";
+    // Data without a head ends at the quiet gap; in front of a head it is noise.
+    QTest::newRow("raw data") << QByteArray("hello") << QList<QByteArray>{QByteArray("hello")}
+                              << "Recieved data from network(TCP)!";
+    QTest::newRow("noise before an answer") << QByteArray("hello") + mine << QList<QByteArray>{}
+                                            << "Recieved Heartbeat answer from network(TCP)!";
 }
 
 void TestNetworkLinks::readPath()
 {
     QFETCH(QByteArray, received);
-    QFETCH(QByteArray, dispatched);
+    QFETCH(QList<QByteArray>, dispatched);
     QFETCH(QString, status);
     Tool tool;
     QSignalSpy replies(&tool.net, &NetworkSession::replyReceived);
     tool.net.RelayReceived(received);
+    QTRY_COMPARE_WITH_TIMEOUT(tool.net.relayAssembler().pending(), QByteArray(), 3000);
     QCOMPARE(tool.presenter.status(2), status);
-    QCOMPARE(replies.size(), dispatched.isEmpty() ? 0 : 1);
-    if (!dispatched.isEmpty())
-        QCOMPARE(replies.first().first().toByteArray(), dispatched);
+    QCOMPARE(replies.size(), dispatched.size());
+    for (int i = 0; i < dispatched.size(); ++i)
+        QCOMPARE(replies.at(i).first().toByteArray(), dispatched.at(i));
     QCOMPARE(tool.comm.text("Shape1"), QStringLiteral("#00ff00"));
     QVERIFY(!tool.comm.text("Edit1").isEmpty());
 }
@@ -390,3 +409,70 @@ void TestNetworkLinks::wifiFramesGoOutAsTheyAre()
 
 QTEST_GUILESS_MAIN(TestNetworkLinks)
 #include "test_network_links.moc"
+
+// A connection that does not come up within the connect wait drops what waits for
+// it, says so, and logs no "Send:" for bytes that never went out.
+void TestNetworkLinks::sendsWaitBoundedForAConnection()
+{
+    // A server that never accepts, its accept queue full: a new connection hangs.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), size) == 0);
+    QVERIFY(::listen(fd, 0) == 0);
+    QVERIFY(::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0);
+    const quint16 port = ntohs(address.sin_port);
+    QTcpSocket fill[2];
+    for (QTcpSocket &f : fill)
+        f.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(fill[0].waitForConnected(3000));
+
+    Tool tool;
+    tool.session.ShowCodes = true;
+    tool.session.NetProtocol = QStringLiteral("TCP");
+    tool.session.TcpPort = port;
+    tool.net.relay().tcp().setConnectWaitMs(400);
+    QSignalSpy written(&tool.net.relay().tcp(), &TcpLink::written);
+    QSignalSpy lost(&tool.net.relay().tcp(), &TcpLink::sendFailed);
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("SendData"), "first"));
+    QTest::qWait(150);
+    if (!tool.net.relay().tcp().isConnecting()) {
+        ::close(fd);
+        QSKIP("this kernel completes connections beyond a full accept queue");
+    }
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("SendData"), "second"));
+    QVERIFY(lost.wait(3000));
+    QCOMPARE(lost.first().first().toInt(), 2);
+    QVERIFY(written.isEmpty());
+    QCOMPARE(tool.presenter.status(2), QStringLiteral("Send Error(TCP)!"));
+    for (const QString &line : tool.presenter.logLines)
+        QVERIFY2(!line.startsWith(QStringLiteral("Send:")), qPrintable(line));
+    ::close(fd);
+}
+
+// Over UDP the relay's answers come back to the datagram socket: a device reply in
+// two datagrams is one reply, a heartbeat answer is shown.
+void TestNetworkLinks::udpAnswersAreReceived()
+{
+    QUdpSocket relay;
+    QVERIFY(relay.bind(QHostAddress::LocalHost, 0));
+    Tool tool;
+    tool.session.NetProtocol = QStringLiteral("UDP");
+    tool.session.UdpPort = relay.localPort();
+    QSignalSpy replies(&tool.net, &NetworkSession::replyReceived);
+    QSignalSpy heart(&tool.net, &NetworkSession::heartbeatAnswered);
+    QVERIFY(tool.net.NetworkSend(QStringLiteral("SendData"), bytes("A8810559795500100000800190")));
+    QVERIFY(QTest::qWaitFor([&] { return relay.hasPendingDatagrams(); }, 3000));
+    const QNetworkDatagram request = relay.receiveDatagram();
+    QByteArray reply = QByteArray("\xA8\x81", 2) + "05597955001" + "0571" + QByteArray("\xA0\x01", 2);
+    reply.append(TCommFun::SumCheckByte(reply));
+    relay.writeDatagram(reply.left(7), request.senderAddress(), quint16(request.senderPort()));
+    relay.writeDatagram(reply.mid(7), request.senderAddress(), quint16(request.senderPort()));
+    QVERIFY(replies.wait(3000));
+    QCOMPARE(replies.first().first().toByteArray(), reply);
+    relay.writeDatagram(answer("13800000001", "0571", 0x03, 0x00), request.senderAddress(),
+                        quint16(request.senderPort()));
+    QVERIFY(heart.wait(3000));
+}

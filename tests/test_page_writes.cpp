@@ -450,13 +450,14 @@ void TestPageWrites::smsModemButtonsUseTheSerialLink()
             Tool tool(path, QStringLiteral("EN"), pty.path());
             tool.fill();
             tool.form.setText("Edit16", QString()); // the APN check would fail; none runs
+            tool.form.setText("Edit1", "x");        // nor does the local page's
             tool.session.ModemWorking = true;
             QVERIFY(tool.writes.click(r.button));
             QVERIFY(!tool.session.ModemWorking);
             QCOMPARE(tool.session.CurrentOperation, QStringLiteral("Set"));
             QCOMPARE(tool.presenter.status(2), QStringLiteral("Setting SMS Modem parameters......"));
             QCOMPARE(wireHex(pty),
-                     TCommFun::BytesToHex(BuildFrame("Com", Cmd::WriteSerial, r.ps, BuildParameterBlock(r.ps, tool.form).block)));
+                     TCommFun::BytesToHex(BuildFrame("Com", Cmd::WriteSerial, r.ps, BuildSmsModemParameterBlock(r.ps, tool.form).block)));
             QVERIFY(tool.sent.isEmpty());
             QVERIFY(tool.presenter.prompts.isEmpty());
         }

@@ -1,6 +1,8 @@
 // The parameter block of every page write: item layout, conditions, page selector
 // 99, and the refusals that keep an item from going out with a wrong length byte.
 #include "pages/parameter_decoder.h"
+#include "pages/form_setup.h"
+#include "pages/parameter_decoder.h"
 #include "pages/parameter_encoder.h"
 #include "pages/parameter_write_table.h"
 #include "platform/form.h"
@@ -141,6 +143,9 @@ private slots:
     void readBackGivesTheSameWindow();
     void everyBuiltItemIsSizedRight();
     void disabledListsLeftEmptyByAReadTravelAsDesigned();
+    void cutCharacterIsNotSentBack();
+    void smsModemRefusals_data();
+    void smsModemRefusals();
 };
 
 void TestParameterEncoder::localPageInFull()
@@ -525,6 +530,52 @@ void TestParameterEncoder::everyBuiltItemIsSizedRight()
         QCOMPARE(b.block.lengthHex, BlockLengthHex(total));
     }
     QVERIFY(built > 50); // the loop must exercise successful builds, not only refusals
+}
+
+// A device text whose last byte is half a GBK character shows a replacement
+// character, and writing it back is refused instead of losing the byte.
+void TestParameterEncoder::cutCharacterIsNotSentBack()
+{
+    MemoryForm form;
+    fill(form);
+    ApplyParameterBlock("100261D6", form);
+    QCOMPARE(form.text("Edit11"), QString("a") + QChar(QChar::ReplacementCharacter));
+    const BlockBuild b = BuildParameterBlock(1, form);
+    QCOMPARE(int(b.refusal.reason), int(BlockRefusal::Unencodable));
+    QCOMPARE(b.refusal.control, QString("Edit11"));
+    QVERIFY(b.block.bytes.isEmpty());
+}
+
+void TestParameterEncoder::smsModemRefusals_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("id");
+    using R = BlockRefusal;
+    QTest::newRow("baud with no selection") << 1 << QStringList{"ComboBox_8#-1"} << int(R::NoSelection) << "ComboBox_8" << 0x04;
+    QTest::newRow("control number holding the separator") << 1 << QStringList{"Edit_13=1,2"} << int(R::HoldsComma)
+                                                          << "Edit_13" << 0x22;
+    QTest::newRow("backup number the code page cannot carry") << 2 << QStringList{"Edit30=☎"} << int(R::Unencodable)
+                                                              << "Edit30" << 0x56;
+    QTest::newRow("USC2 message of 64 characters") << 3 << QStringList{"ComboBox_21#2", "Edit46=" + QString(64, QLatin1Char('x'))}
+                                                   << int(R::Ucs2TooLong) << "Edit46" << 0x6E;
+}
+
+void TestParameterEncoder::smsModemRefusals()
+{
+    QFETCH(int, group);
+    QFETCH(QStringList, changes);
+    MemoryForm form;
+    SetUpPageControls(form, QStringLiteral("CN"));
+    QVERIFY(BuildSmsModemParameterBlock(group, form).ok()); // the design values travel
+    change(form, changes);
+    const BlockBuild b = BuildSmsModemParameterBlock(group, form);
+    QTEST(int(b.refusal.reason), "reason");
+    QTEST(b.refusal.control, "control");
+    QTEST(b.refusal.identifier, "id");
+    QVERIFY(b.block.bytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestParameterEncoder)

@@ -110,6 +110,9 @@ private slots:
     void cancelAndEmptyName();
     void saveKeepsOtherSections();
     void emptyNumberFieldWritesNoKey();
+    void windowRefusesWhatIsNoParameterFile_data();
+    void windowRefusesWhatIsNoParameterFile();
+    void newFilesInTheCodePage();
     void numberThatIsNotAnIntegerWritesNothing();
     void readOnlyFileStaysWhole();
     void loadValues_data();
@@ -302,6 +305,81 @@ void TestParameterFile::emptyNumberFieldWritesNoKey()
     LoadParametersFromFile(b.ctx, path);
     QCOMPARE(b.form.text("Edit102"), QString());
     QCOMPARE(b.form.text("Edit103"), QString("42"));
+
+    // Saving an empty field into a file that holds the key deletes it.
+    b.form.setText("Edit102", "30");
+    QVERIFY(SaveParametersToFile(b.ctx, path));
+    QCOMPARE(ProfileFile(path).readString("HTTPParameters", "Timeout", ""), QString("30"));
+    b.form.setText("Edit103", "");
+    b.form.setText("Edit102", "");
+    QVERIFY(SaveParametersToFile(b.ctx, path));
+    const ProfileFile after(path);
+    QVERIFY(!after.contains("HTTPParameters", "Timeout"));
+    QVERIFY(!after.contains("HTTPParameters", "HeartbeatInterval"));
+    QVERIFY(after.contains("HTTPParameters", "URL"));
+}
+
+void TestParameterFile::windowRefusesWhatIsNoParameterFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("says"); // %1 the file's name
+    QTest::newRow("no APN section") << QByteArray("[LocalParameters]\nGPRSID=1\n[COMParameters]\nBaudRate=1\n") << "EN"
+                                    << "%1 is not a parameter file: it has no [APNParameters] section!";
+    QTest::newRow("foreign INI, Chinese") << QByteArray("[Ver]\nCEO=CN\n") << "CN" << "%1不是参数文件：缺少[LocalParameters]节！";
+    QTest::newRow("binary") << QByteArray("[LocalParameters]\n[APNParameters]\n[COMParameters]\n\x00\x01", 52) << "EN"
+                            << "%1 is not a parameter file: it holds binary data!";
+    QTest::newRow("binary, Chinese") << QByteArray("\x7F""ELF\x02\x01", 6) << "CN" << "%1不是参数文件：含有二进制数据！";
+}
+
+void TestParameterFile::windowRefusesWhatIsNoParameterFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, language);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.ini");
+    writeAll(path, content);
+    Window w(dir.path(), language);
+    fillDistinct(w.form, FileCommand::Load);
+    const QStringList before = valuesOf(w.form, FileCommand::Load);
+    w.presenter.chosen.enqueue(path);
+    QVERIFY(!N23Click(w.ctx));
+    QCOMPARE(valuesOf(w.form, FileCommand::Load), before);
+    QCOMPARE(w.presenter.messages.size(), 1);
+    QCOMPARE(w.presenter.messages.first().first, Presenter::Box::Warning);
+    QCOMPARE(w.presenter.lastMessage(), says.arg(path));
+    QVERIFY(w.presenter.logLines.isEmpty());
+}
+
+// A new file is written in the configured code page, as other tools' files are; a
+// file that holds UTF-8 text is written back as UTF-8.
+void TestParameterFile::newFilesInTheCodePage()
+{
+    QTemporaryDir dir;
+    Window w(dir.path(), "CN");
+    w.form.setText("Edit98", "离线");
+    const QString fresh = dir.filePath("new.ini");
+    QVERIFY(SaveParametersToFile(w.ctx, fresh));
+    QVERIFY(readAll(fresh).contains(TextCodec::encode("WillContent=离线")));
+    QVERIFY(!readAll(fresh).contains(QString("离线").toUtf8()));
+
+    const QString utf8 = dir.filePath("utf8.ini");
+    writeAll(utf8, QString("[Mine]\nNote=中文\n").toUtf8());
+    QVERIFY(SaveParametersToFile(w.ctx, utf8));
+    const QByteArray after = readAll(utf8);
+    QVERIFY(after.contains(QString("Note=中文").toUtf8()));
+    QVERIFY(after.contains(QString("WillContent=离线").toUtf8()));
+
+    // A file of plain ASCII is no UTF-8 file: it gets the code page too.
+    const QString ascii = dir.filePath("ascii.ini");
+    writeAll(ascii, "[Mine]\nNote=plain\n");
+    QVERIFY(SaveParametersToFile(w.ctx, ascii));
+    QVERIFY(readAll(ascii).contains(TextCodec::encode("WillContent=离线")));
+
+    Window b(dir.path(), "CN");
+    LoadParametersFromFile(b.ctx, fresh);
+    QCOMPARE(b.form.text("Edit98"), QString("离线"));
 }
 
 void TestParameterFile::numberThatIsNotAnIntegerWritesNothing()
@@ -376,8 +454,7 @@ void TestParameterFile::loadValues()
     const QString path = dir.filePath("p.ini");
     writeAll(path, file);
     Window w(dir.path());
-    w.presenter.chosen.enqueue(path);
-    QVERIFY(N23Click(w.ctx));
+    LoadParametersFromFile(w.ctx, path);
     const ControlRow *row = FindControl(control);
     const QString got = row->kind == ControlKind::Combo ? QString::number(w.form.index(control))
         : row->kind == ControlKind::Check               ? QString(w.form.checked(control) ? "1" : "0")
@@ -511,8 +588,14 @@ void TestParameterFile::garbageFile()
     bytes.append("\n[COMParameters]\nBaudRate=\xff\xfe\nDataBits=2\n[APNParameters\nAPN=x\n");
     writeAll(path, bytes);
     Window w(dir.path());
+    // The menu command refuses it and changes nothing ...
+    w.form.setText("Edit1", "05500000001");
     w.presenter.chosen.enqueue(path);
-    QVERIFY(N23Click(w.ctx));
+    QVERIFY(!N23Click(w.ctx));
+    QCOMPARE(w.form.text("Edit1"), QString("05500000001"));
+    QCOMPARE(w.presenter.lastMessage(), path + " is not a parameter file: it holds binary data!");
+    // ... while the load itself reads what it can.
+    LoadParametersFromFile(w.ctx, path);
     QCOMPARE(w.form.text("Edit1"), QString("05500000009"));
     QCOMPARE(w.form.index("ComboBox8"), 5); // unreadable: the default
     QCOMPARE(w.form.index("ComboBox9"), 2);

@@ -46,7 +46,7 @@ struct Tool {
         session.ConfigPath = configPath;
         CreateMainWindow(ctx);
         link.binding().setConfigured({{1, path}});
-        QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(link);
         if (!path.isEmpty())
             opened = link.open(1, 9);
     }
@@ -137,8 +137,9 @@ void TestReadOperation::request_data()
                                                                    << "Reading parameters by network......";
 }
 
-// The request of each path, its progress text, the pages emptied first; a path
-// whose link is missing or closed sends nothing and says so by its result.
+// The request of each path and its progress text; a path whose link is missing or
+// closed sends nothing and says so by its result. The pages are emptied when the
+// whole reply is there, not before: a reply that never comes leaves them.
 void TestReadOperation::request()
 {
     QFETCH(QString, configPath);
@@ -159,19 +160,26 @@ void TestReadOperation::request()
     tool.session.CurrentOperation = QStringLiteral("Search");
 
     const bool ok = tool.read.start();
+    const qsizetype messages = tool.presenter.messages.size();
 
     QCOMPARE(ok, withSender);
     QCOMPARE(tool.session.CurrentOperation, QStringLiteral("Read"));
     QTEST(tool.presenter.status(2), "status");
+    QCOMPARE(tool.form.text("Edit1"), QStringLiteral("05597955001"));
+    QTEST(TCommFun::BytesToHex(tool.read.request()), "frameHex");
+    const QByteArray apnOnly("\x01\x05" "cmnet", 7);
+    tool.dispatcher.DispatchReply(configPath == "Com" ? BuildReadReply(apnOnly)
+                                                      : TCommFun::HexToBytes("A881" "3131313131313131313131" "30303030" "8101" "0007")
+                                                            + apnOnly + char(0));
+    QCOMPARE(tool.form.text("Edit16"), QStringLiteral("cmnet"));
     QCOMPARE(tool.form.text("Edit1"), QString());
     QCOMPARE(tool.form.index("ComboBox6"), -1);
     QCOMPARE(tool.form.text("Edit85"), QStringLiteral("600"));
-    QTEST(TCommFun::BytesToHex(tool.read.request()), "frameHex");
     QFETCH(QByteArray, frameHex);
     const QByteArray prefix = configPath == "WiFi" ? "wifi:" : "network:";
     QCOMPARE(sent, withSender ? QList<QByteArray>{prefix + frameHex} : QList<QByteArray>{});
     if (configPath == "Com") // the serial library's message
-        QCOMPARE(tool.presenter.messages.size(), 1);
+        QCOMPARE(messages, 1);
 }
 
 void TestReadOperation::serialRequestOnTheLine()

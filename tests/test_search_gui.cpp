@@ -2,6 +2,10 @@
 // the search button finds the device and the window shows its versions.
 #include "app/search_operation.h"
 #include "gui/main_window.h"
+#include "page_snapshot.h"
+#include "protocol/read_reply.h"
+#include "protocol/search_reply.h"
+#include "pty_pair.h"
 #include "sim_process.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -128,6 +132,48 @@ private slots:
         f.setText("Edit16", "");
         click(*w, "SpeedButton9");
         QTRY_COMPARE_WITH_TIMEOUT(f.text("Edit16"), QString("internet"), 10000);
+    }
+
+    // A read reply that stops half-way decodes nothing: the pages and the Set
+    // buttons stay as they were, the status says the reply was incomplete.
+    void cutReadLeavesThePages()
+    {
+        PtyPair device;
+        QVERIFY(device.isValid());
+        Session s;
+        auto w = windowOn(s, device.path());
+        Form &f = w->form();
+        click(*w, "SpeedButton2");
+        QByteArray sent;
+        QTRY_VERIFY2_WITH_TIMEOUT((sent += device.readAvailable()).contains(QByteArray(10, char(0xAA))),
+                                  sent.toHex().constData(), 5000);
+        device.write(BuildSearchReply("V1.0(HW2),V3.1(SW5)"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.enabled("SpeedButton9"), 5000);
+
+        const QByteArray first = BuildReadReply(QByteArray("\x04\x0B" "05597955001" "\x01\x05" "cmnet", 20));
+        const QByteArray second = BuildReadReply(QByteArray("\x04\x0B" "11111111111" "\x01\x08" "internet", 23));
+        const QString incomplete = QStringLiteral("设备回复不完整");
+        click(*w, "SpeedButton9");
+        device.write(second.left(second.size() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(w->context().presenter.status(2), incomplete, 5000);
+        QCOMPARE(f.text("Edit1"), QString());
+        QVERIFY(!f.enabled("SpeedButton4"));
+
+        click(*w, "SpeedButton9");
+        device.write(first);
+        QTRY_COMPARE_WITH_TIMEOUT(f.text("Edit16"), QString("cmnet"), 5000);
+        const QStringList before = PageSnapshot(f);
+        click(*w, "SpeedButton9");
+        device.write(second.left(second.size() - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(w->context().presenter.status(2), incomplete, 5000);
+        QCOMPARE(PageSnapshot(f), before);
+        QVERIFY(f.enabled("SpeedButton4"));
+        const QString dir = qEnvironmentVariable("DTU_SNAPSHOT_DIR");
+        if (!dir.isEmpty()) {
+            w->resize(1100, 720);
+            f.setText("PageControl1", "TabSheet2");
+            w->grab().save(QStringLiteral("%1/cut-read.png").arg(dir));
+        }
     }
 
     void stoppingTheSearchRestoresTheButton()

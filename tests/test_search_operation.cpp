@@ -37,7 +37,7 @@ struct Tool {
             form.setEnabled(QLatin1String(name), false);
         port.setSearch(&search);
         dispatcher.setSearch(&search);
-        QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(link);
         port.create();
     }
 

@@ -109,9 +109,10 @@ void TestSerialLink::gapRule()
 void TestSerialLink::largeReplyIsReadInChunks()
 {
     QVERIFY(link->open(1, 9));
+    // Raw text without a frame head: it has no size, so the quiet gap ends it.
     QByteArray big(5000, '\0');
     for (int i = 0; i < big.size(); ++i)
-        big[i] = char(i % 251);
+        big[i] = char('a' + i % 26);
 
     // One read takes at most 1025 bytes and leaves the rest queued.
     link->setComPort(2); // nobody drains COM1 while we look at its queue

@@ -77,7 +77,7 @@ void TestSmsE2e::toolSendsThroughTheSimulator()
     session.ModemWorking = true;
     link.binding().setConfigured({{1, sim.path()}});
     QVERIFY(link.open(1, 9));
-    QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+    dispatcher.listenTo(link);
     dispatcher.setSmsSending(&sms);
 
     form.setIndex("ComboBox_5", type);

@@ -39,7 +39,7 @@ struct Tool {
         session.ModemWorking = true;
         link.binding().setConfigured({{1, pty.path()}});
         opened = pty.isValid() && link.open(1, 9);
-        QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(link);
         dispatcher.setSmsSending(&sms);
         form.setText(QStringLiteral("ComboBox_4"), Three.first());
         form.setText(QStringLiteral("Memo2"), QStringLiteral("abc"));
@@ -132,6 +132,11 @@ void TestSmsSending::refusals_data()
                                        << "SMS modem is Configuration status,you can not send message!";
     QTest::newRow("modem configuring, Chinese") << "13800000001" << "abc" << false << "CN"
                                                 << QStringLiteral("当前SMS modem处于配置状态，如果你在读取或设置参数状态后，请重启它！");
+    // The head byte carries six bits of the number's length: a longer one is refused, not cut.
+    QTest::newRow("number of 64 digits") << QString(64, QLatin1Char('1')) << "abc" << true << "EN"
+                                         << "The target number is too long (63 characters at most)!";
+    QTest::newRow("number of 64 digits, Chinese") << QString(64, QLatin1Char('1')) << "abc" << true << "CN"
+                                                  << QStringLiteral("目标手机号码太长（最多63个字符）！");
 }
 
 void TestSmsSending::refusals()
@@ -368,9 +373,11 @@ void TestSmsSending::hostileAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("logLine"); // "" = no result line
-    QTest::newRow("start byte only") << QByteArray("\x7B", 1) << QString();
-    QTest::newRow("head only") << QByteArray("\x7B\x8B", 2) << QString();
-    QTest::newRow("length beyond the end") << QByteArray("\x7B\xBF" "123", 5) << QString();
+    // An answer that stops before the size its head gives is a failure, never read.
+    const QString cut = QStringLiteral("Incomplete reply from the device");
+    QTest::newRow("start byte only") << QByteArray("\x7B", 1) << cut;
+    QTest::newRow("head only") << QByteArray("\x7B\x8B", 2) << cut;
+    QTest::newRow("length beyond the end") << QByteArray("\x7B\xBF" "123", 5) << cut;
     QTest::newRow("control characters in the number")
         << QByteArray("\x7B\x83\r\n\x01\x00\x01\x01\x7D", 9) << QStringLiteral("Send to:... Successfully!");
     QTest::newRow("not an SMS answer") << QByteArray("\xAA\x01\x02", 3) << QString();
@@ -386,12 +393,14 @@ void TestSmsSending::hostileAnswers()
     QVERIFY(t.nextFrame());
     const int before = int(t.presenter.logLines.size());
     QSignalSpy replies(&t.link, &SerialLink::replyReceived);
+    QSignalSpy incomplete(&t.link, &SerialLink::replyIncomplete);
     t.pty.write(answer);
-    QVERIFY(replies.wait(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(replies.size() + incomplete.size() == 1, 3000);
     if (logLine.isEmpty())
         QCOMPARE(t.presenter.logLines.size(), before);
     else
-        QCOMPARE(t.presenter.logLines.last(), logLine);
+        QVERIFY2(t.presenter.logLines.last().startsWith(logLine), qPrintable(t.presenter.logLines.last()));
+    QVERIFY(!t.logHas("Send to:13800000001 Successfully!"));
     QVERIFY(t.silent(100));
 }
 

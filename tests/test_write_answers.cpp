@@ -106,16 +106,16 @@ void TestWriteAnswers::dtuAnswers_data()
     const QString qNet = "Set parameters Successfully,Do you want to restar DTU and become effective?";
     const QString qNetCn = "参数设置成功，需要现在重启使参数生效吗？";
 
-    QTest::newRow("0x92 Set EN: no step in English") << direct(0x92) << "Set" << "EN" << true << "Set Successfully!" << q
-                                                     << -1 << "" << true << same;
+    QTest::newRow("0x92 Set EN, box ticked: the ID steps") << direct(0x92) << "Set" << "EN" << true << "Set Successfully!"
+                                                           << q << -1 << "" << true << next;
     QTest::newRow("0x92 Set CN, box ticked: the ID steps") << direct(0x92) << "Set" << "CN" << true << "设置成功！" << qCn
                                                            << -1 << "" << true << next;
     QTest::newRow("0x92 Set CN, box not ticked") << direct(0x92) << "Set" << "CN" << false << "设置成功！" << qCn << -1 << ""
                                                  << true << same;
     QTest::newRow("0x92 Set, other language: Chinese texts, steps") << direct(0x92) << "Set" << "DE" << true
                                                                     << "设置成功！" << qCn << -1 << "" << true << next;
-    QTest::newRow("0x92 Restar CN: the restart steps the ID too") << direct(0x92) << "Restar" << "CN" << true << "设置成功！"
-                                                                  << "" << info << "重启成功！" << true << next;
+    QTest::newRow("0x92 Restar CN: a restart never steps the ID") << direct(0x92) << "Restar" << "CN" << true << "设置成功！"
+                                                                  << "" << info << "重启成功！" << true << same;
     QTest::newRow("0x92 Restar EN") << direct(0x92) << "Restar" << "EN" << false << "Set Successfully!" << "" << info
                                     << "Restar successfully!" << true << same;
     QTest::newRow("0x92 after a read (factory restore)") << direct(0x92) << "Read" << "EN" << false << "Set Successfully!"
@@ -128,8 +128,8 @@ void TestWriteAnswers::dtuAnswers_data()
                              << false << same;
     QTest::newRow("0xA0 Set EN") << addressed(0xA0) << "Set" << "EN" << false << "Set  Successfully!" << qNet << -1 << ""
                                  << true << same;
-    QTest::newRow("0xA0 Set CN, box ticked: no step on the network") << addressed(0xA0) << "Set" << "CN" << true
-                                                                     << "设置成功！" << qNetCn << -1 << "" << true << same;
+    QTest::newRow("0xA0 Set CN, box ticked: steps on the network too") << addressed(0xA0) << "Set" << "CN" << true
+                                                                       << "设置成功！" << qNetCn << -1 << "" << true << next;
     QTest::newRow("0xA0 Restar") << addressed(0xA0) << "Restar" << "EN" << false << "Set  Successfully!" << "" << info
                                  << "Restar DTU successfully!" << true << same;
     QTest::newRow("0xA0 Search") << addressed(0xA0) << "Search" << "EN" << false << "Set  Successfully!" << "" << info
@@ -151,6 +151,7 @@ void TestWriteAnswers::dtuAnswers()
     QFETCH(QString, id);
     Tool tool(language, false, operation);
     tool.form.setChecked("CheckBox6", autoStep);
+    tool.session.PageWriteAwaited = operation == QLatin1String("Set"); // as a page write leaves it
     QSignalSpy answered(&tool.dispatcher, &ReplyDispatcher::writeAnswered);
 
     tool.dispatcher.DispatchReply(reply);

@@ -33,7 +33,7 @@ struct Tool {
         session.UiLanguage = QStringLiteral("EN");
         CreateMainWindow(ctx);
         link.binding().setConfigured({{1, path}});
-        QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(link);
         opened = link.open(1, 9);
     }
 

@@ -57,7 +57,8 @@ const char *Description =
     "replaces the one held under its identifier, or is added) and answers\n"
     "7B 92 00 00 7C; later reads return what was written. With --refuse-writes, or\n"
     "for a block whose last item runs past its end, it keeps its parameters and\n"
-    "answers 7B 93 00 00 7C.\n"
+    "answers 7B 93 00 00 7C. With --forget-writes it answers 7B 92 00 00 7C but keeps\n"
+    "its parameters as they were (a device that does not store what it confirms).\n"
     "\n"
     "An SMS modem in work mode (after a restart, or from the start with\n"
     "--work-mode) takes SMS frames 7B head number length(2) content 7D, prints\n"
@@ -122,6 +123,8 @@ int main(int argc, char **argv)
     const QCommandLineOption printItems(QStringLiteral("print-items"), QStringLiteral("Print the parameter block held, as hex, one item a line, and exit."));
     const QCommandLineOption refuseWrites(QStringLiteral("refuse-writes"), QStringLiteral("Refuse every parameter write (answer 7B 93 00 00 7C)."));
     parser.addOption(refuseWrites);
+    const QCommandLineOption forgetWrites(QStringLiteral("forget-writes"), QStringLiteral("Confirm every parameter write (7B 92 00 00 7C) but keep the parameters as they were."));
+    parser.addOption(forgetWrites);
     const QCommandLineOption wifiPort(QStringLiteral("wifi-port"), QStringLiteral("Serve the WiFi path: a TCP server on 127.0.0.1:<n>."), QStringLiteral("n"));
     const QCommandLineOption relay(QStringLiteral("relay"), QStringLiteral("Serve the internet path: a client of the relay server at <host:port>."), QStringLiteral("host:port"));
     const QCommandLineOption deviceId(QStringLiteral("id"), QStringLiteral("Device ID on the network paths, 11 digits (default 00000000000)."), QStringLiteral("id"), QStringLiteral("00000000000"));
@@ -131,6 +134,9 @@ int main(int argc, char **argv)
     const QCommandLineOption smsFail(QStringLiteral("sms-fail"), QStringLiteral("An SMS modem answers every SMS frame with status 2 (send failed)."));
     const QCommandLineOption workMode(QStringLiteral("work-mode"), QStringLiteral("Start in work mode instead of configuration mode."));
     parser.addOptions({smsFail, workMode});
+    const QCommandLineOption splitReplies(QStringLiteral("split-replies"), QStringLiteral("Send each reply in two halves, <ms> apart."), QStringLiteral("ms"));
+    const QCommandLineOption cutReplies(QStringLiteral("cut-replies"), QStringLiteral("Send only the first half of each reply (a device that stops mid-reply)."));
+    parser.addOptions({splitReplies, cutReplies});
     parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose, items, printItems});
     parser.process(app);
 
@@ -157,8 +163,18 @@ int main(int argc, char **argv)
     DeviceState state;
     state.smsModem = parser.isSet(smsModem);
     state.refuseWrites = parser.isSet(refuseWrites);
+    state.forgetWrites = parser.isSet(forgetWrites);
     state.failSms = parser.isSet(smsFail);
     state.configurationMode = !parser.isSet(workMode);
+    state.replyShape.cut = parser.isSet(cutReplies);
+    if (parser.isSet(splitReplies)) {
+        bool msOk = false;
+        state.replyShape.splitPauseMs = parser.value(splitReplies).toInt(&msOk);
+        if (!msOk || state.replyShape.splitPauseMs < 0) {
+            fail(QStringLiteral("--split-replies takes milliseconds"));
+            return 3;
+        }
+    }
     state.hardware = parser.value(hardware);
     state.software = parser.value(software);
     QByteArray block;

@@ -1,4 +1,5 @@
 #include "network_device.h"
+#include "reply_shaping.h"
 #include "device_commands.h"
 #include "protocol/comm_fun.h"
 #include "protocol/frames.h"
@@ -63,7 +64,8 @@ QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, c
                 return out;
             const int length = (quint8(bytes.at(pos + 19)) << 8) | quint8(bytes.at(pos + 20));
             const QByteArray block = bytes.mid(pos + 21, length);
-            const bool stored = block.size() == length && !device.refuseWrites && device.parameters.write(block);
+            const bool stored = block.size() == length && !device.refuseWrites
+                && (device.forgetWrites ? ParameterStore(device.parameters).write(block) : device.parameters.write(block));
             out += BuildAddressedReply(net, stored ? Cmd::NetWriteOk : Cmd::NetWriteFailed, {});
             note(stored ? QStringLiteral("parameters written") : QStringLiteral("write refused"));
             next = pos + 21 + length + 1;
@@ -121,7 +123,7 @@ WiFiDeviceServer::WiFiDeviceServer(DeviceState &device, NetworkDeviceState &net,
                     trace(verbose_, "wifi", n);
                 if (!reply.isEmpty()) {
                     trace(verbose_, "wifi", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
-                    socket->write(reply);
+                    SendShaped(device_.replyShape, socket, [socket](const QByteArray &b) { socket->write(b); }, reply);
                 }
             });
         }
@@ -182,7 +184,7 @@ void RelayDeviceClient::onRead()
         trace(verbose_, "relay", n);
     if (!reply.isEmpty()) {
         trace(verbose_, "relay", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
-        socket_.write(reply);
+        SendShaped(device_.replyShape, this, [this](const QByteArray &b) { socket_.write(b); }, reply);
     }
 }
 

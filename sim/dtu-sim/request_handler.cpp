@@ -127,7 +127,9 @@ void RequestHandler::handle(const DeviceRequest &request)
         if (request.code == Cmd::WriteSerial) {
             // A write: 0x92 when every item was stored, 0x93 when refused (by
             // --refuse-writes, or a block whose last item runs past its end).
-            const bool stored = !state_.refuseWrites && state_.parameters.write(request.payload);
+            const bool stored = !state_.refuseWrites
+                && (state_.forgetWrites ? ParameterStore(state_.parameters).write(request.payload)
+                                        : state_.parameters.write(request.payload));
             trace(stored ? QStringLiteral("parameters written") : QStringLiteral("write refused"));
             reply(BuildWriteAnswer(stored));
             return;
@@ -146,5 +148,5 @@ void RequestHandler::handle(const DeviceRequest &request)
 void RequestHandler::reply(const QByteArray &bytes)
 {
     trace(QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(bytes, true)));
-    transport_.send(bytes);
+    SendShaped(state_.replyShape, this, [this](const QByteArray &b) { transport_.send(b); }, bytes);
 }

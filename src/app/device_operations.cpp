@@ -49,6 +49,7 @@ QByteArray DeviceOperations::factoryRequest() const
 bool DeviceOperations::restart()
 {
     ctx_.session.CurrentOperation = QStringLiteral("Restar");
+    ctx_.session.PageWriteAwaited = false; // the confirmation of a restart steps no batch ID
     if (onPath(ctx_.session, "Network") && !passwordGiven(RestartPasswordCaption, RestartPasswordPrompt))
         return false;
     return sendByPath(restartRequest(), RestartingSerial, RestartingNetwork, RestartingWiFi);
@@ -57,6 +58,7 @@ bool DeviceOperations::restart()
 bool DeviceOperations::restartSmsModem()
 {
     ctx_.session.CurrentOperation = QStringLiteral("Restar");
+    ctx_.session.PageWriteAwaited = false;
     return sendSerial(BuildFrame(QStringLiteral("Com"), Cmd::Restart, 0), RestartingSmsModem);
 }
 
@@ -64,6 +66,7 @@ bool DeviceOperations::restoreFactory()
 {
     if (!passwordGiven(FactoryPasswordCaption, FactoryPasswordPrompt))
         return false;
+    ctx_.session.PageWriteAwaited = false; // its confirmation steps no batch ID
     // The device confirms as it confirms a write, and the dispatcher reports that by
     // the operation in progress. Before any operation, or after an SMS, the answer
     // would be read as an SMS sending reply and lost; it is taken as a write then.
@@ -75,6 +78,7 @@ bool DeviceOperations::restoreFactory()
 bool DeviceOperations::switchMode(bool workMode)
 {
     ctx_.session.CurrentOperation = QStringLiteral("Set");
+    ctx_.session.PageWriteAwaited = false;
     return sendSerial(BuildModeSwitchFrame(workMode), ChangingMode);
 }
 

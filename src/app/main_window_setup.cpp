@@ -1,4 +1,5 @@
 #include "app/main_window_setup.h"
+#include "app/batch_step.h"
 #include "app/window_furniture.h"
 #include "app/text/field_hints.h"
 #include "pages/form_setup.h"
@@ -123,6 +124,7 @@ QString CreateMainWindow(AppContext &ctx)
     const QString caption = ApplyVariant(ctx);
     ctx.presenter.setStatus(0, ctx.session.CompanyText);
     ClearParameterPages(ctx.form);
+    RestoreBatchId(ctx);
     return caption;
 }
 

@@ -1,5 +1,6 @@
 #include "app/network_session.h"
 #include "app/comm_log.h"
+#include "app/reply_dispatcher.h"
 #include "app/text/network_texts.h"
 #include "protocol/comm_fun.h"
 #include "protocol/relay_messages.h"
@@ -54,6 +55,21 @@ NetworkSession::NetworkSession(AppContext &ctx, QObject *parent)
     connect(&wifi_, &TcpLink::failed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, WiFiError)); });
     connect(&wifi_, &TcpLink::sendFailed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, WiFiSendError)); });
     connect(&wifi_, &TcpLink::received, this, &NetworkSession::WiFiReceived);
+    connect(&relay_, &RelayLink::datagramReceived, this, &NetworkSession::RelayReceived);
+    connect(&tcp, &TcpLink::written, this, &NetworkSession::logSent);
+    connect(&relay_, &RelayLink::datagramSent, this, &NetworkSession::logSent);
+    connect(&wifi_, &TcpLink::written, this, &NetworkSession::logSent);
+
+    connect(&relayAssembler_, &ReplyAssembler::replyReady, this, &NetworkSession::RelayMessage);
+    connect(&wifiAssembler_, &ReplyAssembler::replyReady, this, &NetworkSession::replyReceived);
+    for (ReplyAssembler *a : {&relayAssembler_, &wifiAssembler_}) {
+        ReplyDispatcher::ConfigureAssembler(*a, ctx_);
+        connect(a, &ReplyAssembler::replyIncomplete, this, &NetworkSession::replyIncomplete);
+        connect(a, &ReplyAssembler::noiseDropped, this, &NetworkSession::noiseDropped);
+    }
+    // What a closed connection left half-way belongs to no reply of the next one.
+    connect(&tcp, &TcpLink::connected, &relayAssembler_, &ReplyAssembler::reset);
+    connect(&wifi_, &TcpLink::connected, &wifiAssembler_, &ReplyAssembler::reset);
 }
 
 NetworkSession::~NetworkSession()
@@ -72,6 +88,8 @@ QString NetworkSession::selectedServer() const
 void NetworkSession::start()
 {
     const Session &s = ctx_.session;
+    for (ReplyAssembler *a : {&relayAssembler_, &wifiAssembler_})
+        ReplyDispatcher::ConfigureAssembler(*a, ctx_);
     if (s.ConfigPath == QLatin1String("Network")) {
         if (s.NetProtocol == QLatin1String("TCP") && !connectRelay(selectedServer(), PortOf(s.TcpPort)))
             ctx_.presenter.setStatus(2, Cn(ctx_, StartConnectError));
@@ -118,9 +136,9 @@ bool NetworkSession::NetworkSend(const QString &commandWord, const QByteArray &d
     if (s.NetProtocol == QLatin1String("TCP") && relay_.tcp().host().isEmpty())
         relay_.tcp().setEndpoint(selectedServer(), PortOf(s.TcpPort));
     QByteArray message;
+    // "Send:" is logged when the bytes are written (RelayLink::written).
     switch (relay_.NetworkSend(commandWord, data, s.NetProtocol, selectedServer(), PortOf(s.UdpPort), &message)) {
     case RelayLink::SendResult::Sent:
-        logSent(message);
         return true;
     case RelayLink::SendResult::TcpFailed:
         ctx_.presenter.setStatus(2, Cn(ctx_, TcpSendError));
@@ -143,7 +161,6 @@ bool NetworkSession::WiFiSend(const QByteArray &frame)
         ctx_.presenter.setStatus(2, Cn(ctx_, WiFiSendError));
         return false;
     }
-    logSent(frame);
     return true;
 }
 
@@ -177,42 +194,41 @@ bool NetworkSession::connectWiFi(const QString &host, quint16 port)
     return wifi_.open();
 }
 
-// Answers at the front of a read are handled one by one, so device data that
-// arrives behind an answer in the same read is not lost; what remains is device
-// data with the answers for this tool cut out.
 void NetworkSession::RelayReceived(const QByteArray &bytes)
 {
     markTraffic();
-    const Session &s = ctx_.session;
-    const QByteArray localId = s.LocalId.toLatin1();
-    QByteArray data = bytes;
-    bool answered = false;
-    while (!data.isEmpty()) {
-        const RelayAnswer a = ClassifyRelayMessage(data, localId, s.LocalZone.toLatin1());
-        if (a.kind == RelayAnswer::DeviceData)
-            break;
-        answered = true;
-        if (a.kind == RelayAnswer::Heartbeat) {
-            ctx_.presenter.setStatus(2, Cn(ctx_, HeartAnswer));
-            emit heartbeatAnswered();
-        } else {
-            ShowOnlineState(a.deviceId, a.online);
-            ctx_.presenter.setStatus(2, Cn(ctx_, OnlineAnswer));
-        }
-        data.remove(0, RelayAnswerSize);
-    }
-    if (data.isEmpty())
-        return;
-    data = StripRelayAnswers(data, localId);
-    if (!answered)
-        ctx_.presenter.setStatus(2, Cn(ctx_, DeviceData));
-    if (!data.isEmpty())
-        emit replyReceived(data);
+    relayAssembler_.append(bytes);
 }
 
 void NetworkSession::WiFiReceived(const QByteArray &bytes)
 {
-    emit replyReceived(bytes);
+    wifiAssembler_.append(bytes);
+}
+
+// A heartbeat or online-check answer is one 20-byte message of its own; anything
+// else is device data, from which answers for this tool that came glued to it
+// (an unsized message ended by the gap) are cut.
+void NetworkSession::RelayMessage(const QByteArray &message)
+{
+    const Session &s = ctx_.session;
+    const QByteArray localId = s.LocalId.toLatin1();
+    const RelayAnswer a = ClassifyRelayMessage(message, localId, s.LocalZone.toLatin1());
+    if (a.kind == RelayAnswer::Heartbeat) {
+        ctx_.presenter.setStatus(2, Cn(ctx_, HeartAnswer));
+        emit heartbeatAnswered();
+        return;
+    }
+    if (a.kind == RelayAnswer::OnlineCheck) {
+        ShowOnlineState(a.deviceId, a.online);
+        ctx_.presenter.setStatus(2, Cn(ctx_, OnlineAnswer));
+        return;
+    }
+    // A frame that says its own size came whole: an A8 80 inside it is data.
+    const bool framed = message.startsWith('\x7B') || message.startsWith(QByteArrayLiteral("\xA8\x81"));
+    const QByteArray data = framed ? message : StripRelayAnswers(message, localId);
+    ctx_.presenter.setStatus(2, Cn(ctx_, DeviceData));
+    if (!data.isEmpty())
+        emit replyReceived(data);
 }
 
 void NetworkSession::markTraffic()

@@ -12,6 +12,7 @@
 //   net.start();                                       // after the settings are loaded
 #include "app/app_context.h"
 #include "links/relay_link.h"
+#include "links/reply_assembler.h"
 #include "links/wifi_link.h"
 #include <QObject>
 #include <QTimer>
@@ -40,6 +41,9 @@ public:
 
     RelayLink &relay() { return relay_; }
     WiFiLink &wifi() { return wifi_; }
+    // Whole replies out of each link's bytes (relay TCP and UDP share one).
+    ReplyAssembler &relayAssembler() { return relayAssembler_; }
+    ReplyAssembler &wifiAssembler() { return wifiAssembler_; }
     QTimer &heartbeatTimer() { return heart_; }
     QTimer &onlineCheckTimer() { return online_; }
 
@@ -73,9 +77,11 @@ public:
     bool relayOpen() const { return relay_.tcp().isOpen(); }
     bool connectWiFi(const QString &host, quint16 port);
 
-    // The read events of the two links.
+    // The read events of the two links: bytes for the assemblers.
     void RelayReceived(const QByteArray &bytes);
     void WiFiReceived(const QByteArray &bytes);
+    // One whole message from the relay server: its answer, or device data.
+    void RelayMessage(const QByteArray &message);
 
     // A line for the communication log (Memo1 of the communication window).
     void CommLog(const QString &line);
@@ -83,8 +89,11 @@ public:
     void ShowOnlineState(const QByteArray &id, bool online);
 
 signals:
-    // Device data for the reply dispatcher.
+    // Device data for the reply dispatcher, one whole reply at a time.
     void replyReceived(const QByteArray &bytes);
+    // A reply that stayed short, and bytes dropped in front of a reply.
+    void replyIncomplete(const QByteArray &bytes);
+    void noiseDropped(const QByteArray &bytes);
     void heartbeatAnswered();
     void onlineStateShown(const QByteArray &id, bool online);
 
@@ -98,6 +107,8 @@ private:
     Form *comm_ = nullptr;
     RelayLink relay_;
     WiFiLink wifi_;
+    ReplyAssembler relayAssembler_;
+    ReplyAssembler wifiAssembler_;
     QTimer heart_;
     QTimer online_;
 };

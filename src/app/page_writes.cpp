@@ -113,12 +113,10 @@ bool PageWrites::click(const QString &buttonName)
     const PageWriteRow *row = Row(buttonName);
     if (!row)
         return false;
-    switch (row->kind) {
-    case PageWriteRow::PageWrite: return pageWrite(*row);
-    case PageWriteRow::SmsModemWrite: return smsModemWrite(*row);
-    case PageWriteRow::GroupRead: return groupRead(*row);
-    }
-    return false;
+    if (row->kind == PageWriteRow::GroupRead)
+        return groupRead(*row);
+    const std::optional<PreparedWrite> write = prepare(buttonName);
+    return write && send(*write);
 }
 
 bool PageWrites::stepIdUp()
@@ -136,9 +134,11 @@ QString PageWrites::progressText(Pair text, Pair fallback) const
     return Cn(ctx_, text.en ? text : fallback);
 }
 
-bool PageWrites::buildBlock(int pageSelector, ParameterBlock *out)
+bool PageWrites::buildBlock(const PageWriteRow &row, ParameterBlock *out)
 {
-    const BlockBuild build = BuildParameterBlock(pageSelector, ctx_.form);
+    const BlockBuild build = row.kind == PageWriteRow::SmsModemWrite
+        ? BuildSmsModemParameterBlock(row.pageSelector, ctx_.form)
+        : BuildParameterBlock(row.pageSelector, ctx_.form);
     if (!build.ok()) {
         const ControlRow *row = FindControl(build.refusal.control);
         const QString caption = row ? FieldCaption(*row, UseEnglishTexts(ctx_.session.UiLanguage)) : QString();
@@ -182,51 +182,81 @@ DeviceAddress targetOf(const Session &s)
 }
 } // namespace
 
-bool PageWrites::pageWrite(const PageWriteRow &row)
+std::optional<PreparedWrite> PageWrites::preparePageWrite(const PageWriteRow &row)
 {
     Session &s = ctx_.session;
     s.CurrentOperation = QStringLiteral("Set"); // stays so when a later step stops the write
     const PageCheckContext check{ctx_.form, ctx_.presenter, s.UiLanguage, s.factoryVariant()};
     if (row.check && !row.check(check))
-        return false;
+        return std::nullopt;
     const int path = pathBit(s.ConfigPath);
     if (!(row.paths & path))
-        return false;
+        return std::nullopt;
     // The block is built before the password is asked, so a refused value never
     // costs the user a password.
     ParameterBlock block;
-    if (!buildBlock(row.pageSelector, &block))
-        return false;
+    if (!buildBlock(row, &block))
+        return std::nullopt;
+    PreparedWrite w{QLatin1String(row.button), s.ConfigPath, {}, {}, false};
     if (path == PageWriteRow::Com) {
-        const QByteArray frame = BuildFrame(QStringLiteral("Com"), Cmd::WriteSerial, row.pageSelector, block);
-        ctx_.presenter.setStatus(2, progressText(row.progress.serial, row.progress.serial));
-        return sendOn(s.ConfigPath, frame);
+        w.frame = BuildFrame(QStringLiteral("Com"), Cmd::WriteSerial, row.pageSelector, block);
+        w.progress = progressText(row.progress.serial, row.progress.serial);
+        return w;
     }
     if (path == PageWriteRow::Network && !passwordAccepted(row))
-        return false;
-    const QByteArray frame = BuildFrame(QStringLiteral("Network"), Cmd::WriteNetwork, row.pageSelector, block, targetOf(s));
-    const Pair text = path == PageWriteRow::Network ? row.progress.network : row.progress.wifi;
-    ctx_.presenter.setStatus(2, progressText(text, row.progress.serial));
-    return sendOn(s.ConfigPath, frame);
+        return std::nullopt;
+    w.frame = BuildFrame(QStringLiteral("Network"), Cmd::WriteNetwork, row.pageSelector, block, targetOf(s));
+    w.progress = progressText(path == PageWriteRow::Network ? row.progress.network : row.progress.wifi,
+                              row.progress.serial);
+    return w;
 }
 
-bool PageWrites::smsModemWrite(const PageWriteRow &row)
+std::optional<PreparedWrite> PageWrites::prepareSmsModemWrite(const PageWriteRow &row)
 {
     Session &s = ctx_.session;
     s.ModemWorking = false;
     s.CurrentOperation = QStringLiteral("Set");
     ParameterBlock block;
-    if (!buildBlock(row.pageSelector, &block))
-        return false;
-    const QByteArray frame = BuildFrame(QStringLiteral("Com"), Cmd::WriteSerial, row.pageSelector, block);
-    ctx_.presenter.setStatus(2, progressText(row.progress.serial, row.progress.serial));
-    return sendOn(QStringLiteral("Com"), frame);
+    if (!buildBlock(row, &block))
+        return std::nullopt;
+    return PreparedWrite{QLatin1String(row.button), QStringLiteral("Com"),
+                         BuildFrame(QStringLiteral("Com"), Cmd::WriteSerial, row.pageSelector, block),
+                         progressText(row.progress.serial, row.progress.serial), true};
+}
+
+std::optional<PreparedWrite> PageWrites::prepare(const QString &buttonName)
+{
+    outcome_ = Outcome::Stopped;
+    const PageWriteRow *row = Row(buttonName);
+    if (!row)
+        return std::nullopt;
+    switch (row->kind) {
+    case PageWriteRow::PageWrite: return preparePageWrite(*row);
+    case PageWriteRow::SmsModemWrite: return prepareSmsModemWrite(*row);
+    case PageWriteRow::GroupRead: break;
+    }
+    return std::nullopt;
+}
+
+bool PageWrites::send(const PreparedWrite &write)
+{
+    Session &s = ctx_.session;
+    s.CurrentOperation = QStringLiteral("Set");
+    if (write.smsModem)
+        s.ModemWorking = false;
+    ctx_.presenter.setStatus(2, write.progress);
+    const bool sent = sendOn(write.path, write.frame);
+    // Only the answer to a page write or set-all steps the batch ID; a restart or a
+    // factory restore that follows clears this before its own answer arrives.
+    s.PageWriteAwaited = sent && !write.smsModem;
+    return sent;
 }
 
 bool PageWrites::groupRead(const PageWriteRow &row)
 {
     Session &s = ctx_.session;
     s.CurrentOperation = QStringLiteral("Read");
+    s.FullReadAwaited = false;
     const int path = pathBit(s.ConfigPath);
     if (!(row.paths & path))
         return false;

@@ -19,13 +19,15 @@
 #include <QByteArray>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class SerialLink;
 
 struct PageWriteRow {
     enum Kind {
         PageWrite,      // check, block, password on "Network", send on the path in force
-        SmsModemWrite,  // no check, serial link whatever the path, ModemWorking false
+        SmsModemWrite,  // the SMS-Modem pages' own items (page selector = group 1 to 3),
+                        // serial link whatever the path, ModemWorking false
         GroupRead,      // CurrentOperation "Read", group emptied, no password
     };
     enum Path { Com = 1, Network = 2, WiFi = 4 };
@@ -39,6 +41,16 @@ struct PageWriteRow {
     WriteTexts::Progress progress;
     bool lowerCasePasswordCaption = false;        // "password" instead of "Password"
     quint8 readSelector = 0;                      // group reads: 0x1E or 0x1F
+};
+
+// A write ready to go: everything a click does before the send (its check, its
+// block and on "Network" the password) has been done.
+struct PreparedWrite {
+    QString button;
+    QString path;          // the link it goes out on: "Com", "Network" or "WiFi"
+    QByteArray frame;
+    QString progress;      // status panel 2 while the answer is awaited
+    bool smsModem;         // an SMS-Modem page write; a DTU page write or set-all steps the batch ID
 };
 
 class PageWrites {
@@ -63,6 +75,13 @@ public:
     // or the path stopped it, or the link failed to send.
     bool click(const QString &buttonName);
 
+    // A Set button's write up to the send: nullopt when its check, a value it cannot
+    // carry, the password or the path stopped it (the message has been shown). Lets
+    // a caller build every write before the first byte goes out.
+    std::optional<PreparedWrite> prepare(const QString &buttonName);
+    // Sends a prepared write: status text, frame. True when it went out.
+    bool send(const PreparedWrite &write);
+
     // How the last click() ended.
     enum class Outcome { Sent, Stopped, SendFailed };
     Outcome lastOutcome() const { return outcome_; }
@@ -72,11 +91,12 @@ public:
     bool stepIdDown();
 
 private:
-    bool pageWrite(const PageWriteRow &row);
-    bool smsModemWrite(const PageWriteRow &row);
+    std::optional<PreparedWrite> preparePageWrite(const PageWriteRow &row);
+    std::optional<PreparedWrite> prepareSmsModemWrite(const PageWriteRow &row);
     bool groupRead(const PageWriteRow &row);
-    // The block of a page selector, or false after the warning that names the field.
-    bool buildBlock(int pageSelector, ParameterBlock *out);
+    // The block of a row's page selector (an SMS-Modem row: of its group), or false
+    // after the warning that names the field.
+    bool buildBlock(const PageWriteRow &row, ParameterBlock *out);
     bool passwordAccepted(const PageWriteRow &row);
     bool sendOn(const QString &path, const QByteArray &frame);
     QString progressText(WriteTexts::Pair text, WriteTexts::Pair fallback) const;

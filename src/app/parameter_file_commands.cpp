@@ -25,6 +25,10 @@ QString text(const AppContext &ctx, Pair p) { return SerialTexts::Cn(ctx, p); }
 bool save(AppContext &ctx, const QString &path, FileCommand command)
 {
     ProfileFile file(path);
+    // A parameter file the tool writes is 8-bit, as the files of other tools are,
+    // unless it already holds UTF-8 text.
+    if (command != FileCommand::Save)
+        file.useCodePageUnlessUtf8();
     QString error;
     if (!WriteParameterKeys(ctx.form, file, command, &error) || !file.save(&error)) {
         ctx.presenter.error(error);
@@ -63,6 +67,36 @@ void LoadParametersFromFile(AppContext &ctx, const QString &fileName)
     ctx.presenter.log(text(ctx, LoadedLog) + fileName);
 }
 
+bool SaveSmsModemParametersToFile(AppContext &ctx, const QString &fileName)
+{
+    if (!save(ctx, fileName, FileCommand::SmsModemSaveAs))
+        return false;
+    ctx.presenter.log(text(ctx, SavedLog) + fileName);
+    return true;
+}
+
+bool LoadSmsModemParametersFromFile(AppContext &ctx, const QString &fileName)
+{
+    if (!CheckFileToLoad(ctx, fileName, true))
+        return false;
+    load(ctx, fileName, FileCommand::SmsModemLoad);
+    ctx.presenter.log(text(ctx, LoadedLog) + fileName);
+    return true;
+}
+
+bool CheckFileToLoad(AppContext &ctx, const QString &fileName, bool smsModem)
+{
+    const QStringList sections = smsModem ? ParameterFile::SmsModemSections() : ParameterFile::Sections().mid(0, 3);
+    const FileRefusal r = CheckParameterFile(fileName, sections);
+    switch (r.reason) {
+    case FileRefusal::None: return true;
+    case FileRefusal::Unreadable: ctx.presenter.warning(text(ctx, NotReadable).arg(fileName)); break;
+    case FileRefusal::Binary: ctx.presenter.warning(text(ctx, BinaryFile).arg(fileName)); break;
+    case FileRefusal::MissingSection: ctx.presenter.warning(text(ctx, MissingSection).arg(fileName, r.section)); break;
+    }
+    return false;
+}
+
 bool SaveParameters(AppContext &ctx)
 {
     return save(ctx, SettingsFilePath(ctx.session.ConfigDir), FileCommand::Save);
@@ -88,7 +122,7 @@ bool N22Click(AppContext &ctx)
 bool N23Click(AppContext &ctx)
 {
     const std::optional<QString> name = ctx.presenter.chooseOpenFile(dialog(ctx));
-    if (!name || name->isEmpty())
+    if (!name || name->isEmpty() || !CheckFileToLoad(ctx, *name, false))
         return false;
     LoadParametersFromFile(ctx, *name);
     return true;

@@ -1,7 +1,6 @@
 #include "app/read_operation.h"
 #include "app/text/read_texts.h"
 #include "links/serial_link.h"
-#include "pages/page_clear.h"
 #include "protocol/frames.h"
 
 using namespace ReadTexts;
@@ -27,7 +26,8 @@ bool ReadOperation::start()
 {
     Session &s = ctx_.session;
     s.CurrentOperation = QStringLiteral("Read");
-    ClearParameterPages(ctx_.form);
+    s.FullReadAwaited = true; // the pages are emptied when the whole reply is there
+
     const QByteArray frame = request();
     if (s.ConfigPath == QLatin1String("Network")) {
         ctx_.presenter.setStatus(2, Cn(ctx_, ReadingNetwork));

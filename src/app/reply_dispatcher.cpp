@@ -8,7 +8,12 @@
 #include "app/text/read_texts.h"
 #include "app/text/serial_texts.h"
 #include "app/text/write_texts.h"
+#include "app/network_session.h"
+#include "links/reply_assembler.h"
+#include "links/serial_link.h"
 #include "pages/batch_id.h"
+#include "pages/page_clear.h"
+#include "app/batch_step.h"
 #include "pages/parameter_decoder.h"
 #include "platform/text_codec.h"
 #include "protocol/comm_fun.h"
@@ -16,6 +21,7 @@
 #include "protocol/read_reply.h"
 #include "protocol/search_reply.h"
 #include "tools/sms_sending.h"
+#include <utility>
 
 using namespace SerialTexts;
 
@@ -50,6 +56,15 @@ bool holdsControlCharacter(const QByteArray &raw)
             return true;
     return false;
 }
+// At most the first 64 bytes as spaced hex, then the count of the rest.
+QString shortHex(const QByteArray &bytes)
+{
+    constexpr int Shown = 64;
+    QString hex = QString::fromLatin1(TCommFun::BytesToHex(bytes.left(Shown), true)).trimmed();
+    if (bytes.size() > Shown)
+        hex += QStringLiteral(" ... (+%1)").arg(bytes.size() - Shown);
+    return hex;
+}
 } // namespace
 
 ReplyDispatcher::ReplyDispatcher(AppContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx)
@@ -72,6 +87,56 @@ qsizetype ReplyDispatcher::FindByte(const QByteArray &hex, quint8 byte)
     return -1;
 }
 
+bool ReplyDispatcher::AwaitsConfigurationReply(const Session &session)
+{
+    const QString &op = session.CurrentOperation;
+    return op == QLatin1String("Search") || op == QLatin1String("Read") || op == QLatin1String("Set")
+        || op == QLatin1String("Restar");
+}
+
+FrameRules ReplyDispatcher::CurrentFrameRules(const AppContext &ctx)
+{
+    return {!AwaitsConfigurationReply(ctx.session), ctx.form.checked(QStringLiteral("CheckBox3"))};
+}
+
+void ReplyDispatcher::ConfigureAssembler(ReplyAssembler &assembler, const AppContext &ctx)
+{
+    assembler.setRules([&ctx] { return CurrentFrameRules(ctx); });
+    assembler.setReplyWaitMs(ctx.session.ReplyWaitMs);
+    assembler.setWaitQuietGap(ctx.session.WaitQuietGap);
+}
+
+void ReplyDispatcher::listenTo(SerialLink &link)
+{
+    ConfigureAssembler(link.assembler(), ctx_);
+    connect(&link, &SerialLink::replyReceived, this, &ReplyDispatcher::DispatchReply);
+    connect(&link, &SerialLink::replyIncomplete, this, &ReplyDispatcher::ReplyIncomplete);
+    connect(&link, &SerialLink::noiseDropped, this, &ReplyDispatcher::NoiseDropped);
+}
+
+void ReplyDispatcher::listenTo(NetworkSession &net)
+{
+    connect(&net, &NetworkSession::replyReceived, this, &ReplyDispatcher::DispatchReply);
+    connect(&net, &NetworkSession::replyIncomplete, this, &ReplyDispatcher::ReplyIncomplete);
+    connect(&net, &NetworkSession::noiseDropped, this, &ReplyDispatcher::NoiseDropped);
+}
+
+void ReplyDispatcher::ReplyIncomplete(const QByteArray &bytes)
+{
+    const QString text = ReadTexts::Cn(ctx_, ReadTexts::IncompleteReply);
+    TrimLog(ctx_.presenter);
+    ctx_.presenter.log(text + QStringLiteral(" (%1): ").arg(bytes.size()) + shortHex(bytes));
+    ctx_.presenter.setStatus(2, text);
+    ctx_.session.FullReadAwaited = false;
+    emit replyFailed(text);
+}
+
+void ReplyDispatcher::NoiseDropped(const QByteArray &bytes)
+{
+    TrimLog(ctx_.presenter);
+    ctx_.presenter.log(ReadTexts::Cn(ctx_, ReadTexts::NoiseDropped) + shortHex(bytes));
+}
+
 void ReplyDispatcher::DispatchReply(const QByteArray &reply)
 {
     if (holding_) {
@@ -82,10 +147,7 @@ void ReplyDispatcher::DispatchReply(const QByteArray &reply)
     if (ctx_.session.ShowCodes)
         logReply(reply);
 
-    const QString &op = ctx_.session.CurrentOperation;
-    const bool configuring = op == QLatin1String("Search") || op == QLatin1String("Read")
-        || op == QLatin1String("Set") || op == QLatin1String("Restar");
-    if (!configuring)
+    if (!AwaitsConfigurationReply(ctx_.session))
         smsSendingReply(hex);
     else if (ctx_.session.SmsModemMode == 0)
         dtuReply(hex);
@@ -205,6 +267,9 @@ void ReplyDispatcher::smsModemReply(QByteArray hex)
     case Cmd::WriteRestartOk:
         smsModemRestarted();
         break;
+    case Cmd::ModeSwitch:
+        modeAnswer(hex);
+        break;
     default:
         break;
     }
@@ -244,6 +309,8 @@ void ReplyDispatcher::searchAnswer(const QByteArray &hex, bool smsModem)
 // other control, however the reply lies about its length.
 void ReplyDispatcher::readAnswer(const QByteArray &hex, EnablingEvent event)
 {
+    if (std::exchange(ctx_.session.FullReadAwaited, false))
+        ClearParameterPages(ctx_.form);
     EnableFor(ctx_.form, event);
     const bool smsModem = event == EnablingEvent::ParametersReadFromSmsModem;
     if (smsModem)
@@ -282,17 +349,16 @@ void ReplyDispatcher::modeAnswer(const QByteArray &hex)
 }
 
 // 0x92 (direct) and 0xA0 (addressed): the write, a restart or a factory restore was
-// confirmed; CurrentOperation words the answer. Only a direct answer under a
-// non-English interface steps the batch ID, before the question is asked.
+// confirmed; CurrentOperation words the answer. The answer to a page write or
+// set-all steps the batch ID (on every path, in both languages) before the
+// question is asked.
 void ReplyDispatcher::writeConfirmed(bool addressed)
 {
     using namespace WriteTexts;
     ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, addressed ? NetSetOk : SetOk));
     EnableFor(ctx_.form, EnablingEvent::WriteConfirmed);
     holding_ = true;
-    if (!addressed && ctx_.session.UiLanguage != QLatin1String("EN")
-        && ctx_.form.checked(QStringLiteral("CheckBox6")))
-        StepDeviceIdUp(ctx_.form, ctx_.presenter);
+    StepBatchIdAfterConfirmedWrite(ctx_);
     emit writeAnswered(true);
     const QString &op = ctx_.session.CurrentOperation;
     if (op == QLatin1String("Set")) {
@@ -313,6 +379,7 @@ void ReplyDispatcher::writeRefused(bool addressed)
 {
     using namespace WriteTexts;
     ctx_.presenter.setStatus(2, WriteTexts::En(ctx_, addressed ? NetSetFailed : SetFailed));
+    ctx_.session.PageWriteAwaited = false;
     emit writeAnswered(false);
     if (!addressed)
         ctx_.presenter.warning(WriteTexts::En(ctx_, SetFailedBox));
@@ -356,6 +423,7 @@ void ReplyDispatcher::smsModemRestarted()
     ctx_.presenter.log(done);
     ctx_.presenter.information(done);
     ctx_.session.ModemWorking = true;
+    emit smsModemRestartConfirmed();
     if (!port_ || pendingSerial_.size() != 4)
         return;
     const char *dialogLists[] = {"ComboBox2", "ComboBox4", "ComboBox6", "ComboBox3"};

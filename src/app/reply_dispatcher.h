@@ -12,6 +12,10 @@
 #include <QObject>
 
 class PortSetLogic;
+class ReplyAssembler;
+class SerialLink;
+class NetworkSession;
+struct FrameRules;
 class SearchOperation;
 class SmsSending;
 enum class EnablingEvent;
@@ -29,7 +33,25 @@ public:
     // The communication setting window, whose lists and log show the IO replies.
     void setCommForm(Form *form) { commForm_ = form; }
 
+    // Takes the whole replies, incomplete replies and noise of a link, and sets
+    // its assembler's rules from the session.
+    void listenTo(SerialLink &link);
+    void listenTo(NetworkSession &net);
+
     void DispatchReply(const QByteArray &reply);
+    // A reply that stayed short (see ReplyAssembler): logged, reported with the
+    // incomplete-reply text, never decoded; the waiting operation has failed.
+    void ReplyIncomplete(const QByteArray &bytes);
+    // Bytes in front of a reply's head: logged, dropped.
+    void NoiseDropped(const QByteArray &bytes);
+
+    // Whether CurrentOperation waits for a configuration reply (branches B and C)
+    // rather than for the SMS modem's answer to a message (branch A).
+    static bool AwaitsConfigurationReply(const Session &session);
+    // What a 7B head means to the assembler now: the branch DispatchReply would take.
+    static FrameRules CurrentFrameRules(const AppContext &ctx);
+    // The assembler's rules and waits from the session (ReplyWait, WaitQuietGap).
+    static void ConfigureAssembler(ReplyAssembler &assembler, const AppContext &ctx);
 
     // The byte at a 1-based position of hex text; -1 beyond its end.
     static int ByteAt(const QByteArray &hex, int position);
@@ -41,6 +63,11 @@ signals:
     void searchAnswered(const QString &hardware, const QString &software, bool smsModem);
     // A read reply (0x91, or 0x81 on the network paths) filled the pages.
     void parametersRead(bool smsModem);
+    // A reply stayed short: the operation waiting for it has failed (text: the
+    // incomplete-reply message as shown).
+    void replyFailed(const QString &text);
+    // An SMS modem's 0x9B: written and restarted.
+    void smsModemRestartConfirmed();
     // A 0x99 answer was shown: the device now runs in work mode (true) or in
     // configuration mode (false).
     void modeSwitched(bool workMode);

@@ -48,14 +48,22 @@ struct Session {
     int SearchIntervalMs = 300;    // at least 100
     bool ShowLightOnOff = true;
     QString CodePage = "GBK";      // 8-bit encoding of device texts
+    bool WaitQuietGap = false;     // a whole frame still waits for the quiet gap
+    int ReplyWaitMs = 1000;        // a frame short this long after its last byte fails
+    // [Batch] (our own key): the device ID the last automatic step left in Edit1.
+    QString BatchNextId;
     // [Ports] COMn=/dev/...: port numbers bound to device paths by hand.
     QHash<int, QString> PortPaths;
 
     // Run-time state.
     int ConfigPathIndex = 1;       // 1 serial, 2 internet, 3 WiFi
     QString CurrentOperation;      // "Search", "Read", "Set", "Restar", "SMS"
+    // A read of all parameters waits: its whole reply empties the pages before
+    // filling them, so a reply that never comes whole leaves them as they were.
+    bool FullReadAwaited = false;
     int SmsModemMode = 0;          // 0 DTU, 1 SMS modem
     bool ModemWorking = false;
+    bool PageWriteAwaited = false; // a page write or set-all went out; its answer steps the batch ID
     QString AppTitle;
     QString AppVersion;
     QString AppDate;

@@ -58,6 +58,10 @@ const SettingKey Keys[] = {
     {"Program", "SearchInterval", &Session::SearchIntervalMs, false, Fix::AtLeast100},
     {"Program", "ShowLightOnOff", &Session::ShowLightOnOff, false},
     {"Program", "CodePage", &Session::CodePage, false},
+    {"Program", "WaitQuietGap", &Session::WaitQuietGap, false},
+    {"Program", "ReplyWait", &Session::ReplyWaitMs, false},
+    // Our own: the batch ID after the last automatic step (written at each step).
+    {"Batch", "NextID", &Session::BatchNextId, false},
 };
 
 // The order of the writes at close.
@@ -109,6 +113,12 @@ QString valueText(const Session &s, const Member &m)
 }
 
 } // namespace
+
+bool SaveBatchNextId(const QString &configDir, const QString &id, QString *error)
+{
+    ProfileFile file(SettingsFilePath(configDir));
+    return file.writeString(QStringLiteral("Batch"), QStringLiteral("NextID"), id, error);
+}
 
 QString SettingsFilePath(const QString &configDir)
 {

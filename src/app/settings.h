@@ -16,6 +16,10 @@ void LoadSettings(const QString &configDir, Session &s);
 // Returns false with error "Unable to write to ..." when the file cannot be written.
 bool SaveSettings(const QString &configDir, const Session &s, QString *error = nullptr);
 
+// [Batch] NextID, a key of our own: the device ID after an automatic step, written at
+// once so that a restarted tool on a production line goes on from it.
+bool SaveBatchNextId(const QString &configDir, const QString &id, QString *error = nullptr);
+
 // Written by the configuration-path dialog: the path, and the address of that path.
 bool SaveConfigPath(const QString &configDir, const Session &s, QString *error = nullptr);
 

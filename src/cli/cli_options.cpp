@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 #include "links/line_settings.h"
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,10 @@ struct Parser {
     QCommandLineOption target{QStringLiteral("target"), QStringLiteral("--relay: the device's ID, 11 digits."), QStringLiteral("ID")};
     QCommandLineOption localId{QStringLiteral("local-id"), QStringLiteral("--relay: this tool's own ID at the relay server (default 00000000000)."), QStringLiteral("ID")};
     QCommandLineOption wifi{QStringLiteral("wifi"), QStringLiteral("Reach the device over WiFi, at HOST:PORT, instead of --port."), QStringLiteral("host:port")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"), QStringLiteral("set, load: read the device, print each field that would change (Name: old -> new) and the frames that would be sent; send nothing more.")};
+    QCommandLineOption verify{QStringLiteral("verify"), QStringLiteral("set, load: read the device again after writing; exit 2 naming the fields it holds otherwise.")};
+    QCommandLineOption nextId{QStringLiteral("next-id"), QStringLiteral("load: after writing, print the device ID that follows the one written.")};
+    QCommandLineOption id{QStringLiteral("id"), QStringLiteral("load: write this device ID (11 digits) instead of the file's GPRSID."), QStringLiteral("ID")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
 
@@ -35,6 +40,7 @@ struct Parser {
         p.addOption(password);
         p.addOptions({relay, target, localId, wifi});
         p.addOptions({smsTo, smsToFile, smsType});
+        p.addOptions({dryRun, verify, nextId, id});
         p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("search, read, set, restart, factory, mode, save, load or sms"));
     }
 };
@@ -56,6 +62,11 @@ CliOptions ParseCli(const QStringList &arguments)
     o.factory = parser.p.isSet(parser.factory);
     o.verbose = parser.p.isSet(parser.verbose);
     o.port = parser.p.value(parser.port);
+    o.dryRun = parser.p.isSet(parser.dryRun);
+    o.verify = parser.p.isSet(parser.verify);
+    o.nextId = parser.p.isSet(parser.nextId);
+    if (parser.p.isSet(parser.id))
+        o.id = parser.p.value(parser.id);
     if (parser.p.isSet(parser.password))
         o.password = parser.p.value(parser.password);
 
@@ -120,6 +131,23 @@ CliOptions ParseCli(const QStringList &arguments)
     }
     if (!Commands.contains(o.command)) {
         o.error = QStringLiteral("unknown command \"%1\" (see --help)").arg(o.command);
+        return o;
+    }
+    const bool writes = o.command == QLatin1String("set") || o.command == QLatin1String("load");
+    if ((o.dryRun || o.verify) && !writes) {
+        o.error = QStringLiteral("--dry-run and --verify go with set and load");
+        return o;
+    }
+    if (o.dryRun && o.verify) {
+        o.error = QStringLiteral("--dry-run writes nothing to verify: give one of the two");
+        return o;
+    }
+    if ((o.nextId || o.id) && o.command != QLatin1String("load")) {
+        o.error = QStringLiteral("--next-id and --id go with load");
+        return o;
+    }
+    if (o.id && (o.id->size() != 11 || !std::all_of(o.id->begin(), o.id->end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))) {
+        o.error = QStringLiteral("--id %1 is not a device ID of 11 digits").arg(*o.id);
         return o;
     }
     if (o.command == QLatin1String("factory") && !o.password) {
@@ -209,14 +237,22 @@ QString CliHelp()
         "           search first, which holds it in configuration mode.\n"
         "  set      Read the device first (as read does), put each Name=value into its\n"
         "           field (texts as given; lists by item index, -1 for none; check boxes\n"
-        "           0 or 1), run the page's checks and write every page that holds one\n"
-        "           of the names, or with --page N that page selector only (99: the\n"
-        "           local, APN/server and serial pages in one write), one after the\n"
-        "           other, each after the device confirmed the one before. A check or a\n"
-        "           value the page cannot carry prints its message and exits 3; a\n"
-        "           refused write (7B 93) exits 2. The device is not restarted.\n"
-        "           DTU pages only (not with --sms-modem).\n"
-        "           Example: dtuctl --port /dev/ttyUSB0 set Edit16=internet\n"
+        "           0 or 1) and write every page that holds one of the names, or with\n"
+        "           --page N that page selector only (99: the local, APN/server and\n"
+        "           serial pages in one write). Every page's check runs and every frame\n"
+        "           is built before the first write goes out: a check or a value a page\n"
+        "           cannot carry prints its message, nothing is written and the exit\n"
+        "           code is 3. The writes then go out one after the other, each after\n"
+        "           the device confirmed the one before; a refused write (7B 93) exits\n"
+        "           2. The device is not restarted.\n"
+        "           With --sms-modem the names are fields of the SMS-Modem pages and the\n"
+        "           modem's three Set buttons write them (each button its own group);\n"
+        "           run restart afterwards to make them take effect.\n"
+        "           --dry-run: read, print \"Name: old -> new\" for each field that would\n"
+        "           change and \"Send: <hex>\" for each frame, and send nothing more.\n"
+        "           --verify: read the device again after writing; exit 2, naming the\n"
+        "           fields, when it holds other values than were written.\n"
+        "           Example: dtuctl --port /dev/ttyUSB0 set Edit16=internet --verify\n"
         "  restart  Send the restart 7B 9A 00 00 7C (with --sms-modem the SMS modem's\n"
         "           restart) and wait for the device's confirmation, 7B 92 (an SMS\n"
         "           modem: 7B 9B); a restarted device leaves configuration mode.\n"
@@ -231,22 +267,28 @@ QString CliHelp()
         "           serial, MQTT and HTTP values into the parameter file FILE, as the\n"
         "           window's \"Save Parameters To File...\" does: an extension other\n"
         "           than .ini becomes .ini, other sections and keys of the file are\n"
-        "           kept. Prints the name of the file written. A file that cannot be\n"
-        "           written is left as it was (exit 3).\n"
-        "  load FILE\n"
+        "           kept, a new file is written in the code page (GBK), an existing\n"
+        "           one keeps its encoding. With --sms-modem the SMS-Modem pages go to\n"
+        "           the sections [SMSModemParameters], [SMSModemNumbers] and\n"
+        "           [SMSModemIOAlarm]. Prints the name of the file written. A file\n"
+        "           that cannot be written is left as it was (exit 3).\n"
+        "  load FILE [--next-id] [--id ID]\n"
         "           Read the device, load the parameter file FILE into the fields (as\n"
         "           \"Get Parameters From File...\" does: a missing key takes its\n"
-        "           default) and write them as set does: the local, APN/server and\n"
-        "           serial pages in one write (as set-all), then the MQTT pages when\n"
-        "           the file has [MQTTParameters] and its protocol is MQTT, or the HTTP\n"
-        "           pages when it has [HTTPParameters] and its protocol is HTTP. Fields\n"
-        "           the file does not hold keep the device's values. A file that does\n"
-        "           not exist or lacks [LocalParameters], [APNParameters] or\n"
-        "           [COMParameters] is refused before anything is sent (exit 3). The\n"
-        "           device ID is written as the file holds it; for the next device\n"
-        "           change GPRSID in the file or follow with set Edit1=ID.\n"
-        "           DTU pages only (not with --sms-modem).\n"
-        "           Example: dtuctl --port /dev/ttyUSB0 load site1.ini\n"
+        "           default) and write them as set does (all checks first, --dry-run\n"
+        "           and --verify as there): the local, APN/server and serial pages in\n"
+        "           one write (as set-all), then the MQTT pages when the file has\n"
+        "           [MQTTParameters] and its protocol is MQTT, or the HTTP pages when\n"
+        "           it has [HTTPParameters] and its protocol is HTTP; with --sms-modem\n"
+        "           the three groups of the SMS-Modem pages. Fields the file does not\n"
+        "           hold keep the device's values. A file that cannot be read, holds\n"
+        "           binary data or lacks [LocalParameters], [APNParameters] or\n"
+        "           [COMParameters] (an SMS modem's: its three sections) is refused\n"
+        "           before anything is sent (exit 3).\n"
+        "           --id ID writes that device ID (11 digits) instead of the file's;\n"
+        "           --next-id prints, after a successful write, the ID that follows\n"
+        "           the one written, for the next device of a production line.\n"
+        "           Example: id=$(dtuctl --port /dev/ttyUSB0 load site1.ini --next-id --id $id)\n"
         "  sms --to NUMBER | --to-file FILE [--type ascii|hex|ucs2] TEXT\n"
         "           Send TEXT through an SMS modem in work mode (give --sms-modem), as\n"
         "           the window's SMS sending page does with protocol type A, new\n"

@@ -3,7 +3,8 @@
 //   dtuctl --port PATH [--baud N] [--sms-modem] [--timeout S] [--factory] [--verbose] search|read
 //   dtuctl --port PATH ... restart | factory --password P | mode config|work
 //   dtuctl --port PATH ... set Name=value [Name=value ...] [--page N]
-//   dtuctl --port PATH ... save FILE | load FILE
+//   dtuctl --port PATH ... save FILE | load FILE [--next-id] [--id ID]
+//   set and load also take --dry-run and --verify
 //   dtuctl --port PATH --sms-modem sms --to NUMBER | --to-file FILE [--type ascii|hex|ucs2] TEXT
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ struct CliOptions {
     std::optional<QString> password; // --password, for factory
     QString mode;           // mode: "config" or "work"
     QString file;           // save, load: the parameter file
+    bool dryRun = false;    // set, load --dry-run: print the changes and frames, write nothing
+    bool verify = false;    // set, load --verify: read again after writing and compare
+    bool nextId = false;    // load --next-id: print the device ID that follows the one written
+    std::optional<QString> id; // load --id: the device ID to write instead of the file's
     // sms: the message (the words after the command, joined by blanks), one
     // number (--to) or the number list file (--to-file), the data type (--type).
     QString smsText;

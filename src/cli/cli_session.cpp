@@ -36,11 +36,16 @@ CliSession::CliSession(const CliOptions &options) : presenter(options.verbose)
         };
         QObject::connect(&net.relay().tcp(), &TcpLink::failed, failed);
         QObject::connect(&net.wifi(), &TcpLink::failed, failed);
-        QObject::connect(&net, &NetworkSession::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+        dispatcher.listenTo(net);
     }
     CreateMainWindow(ctx);
     port.fillLists();
-    QObject::connect(&link, &SerialLink::replyReceived, &dispatcher, &ReplyDispatcher::DispatchReply);
+    dispatcher.listenTo(link);
+    // A reply that stayed short ends every command that waits for one.
+    QObject::connect(&dispatcher, &ReplyDispatcher::replyFailed, [this](const QString &text) {
+        PrintError(QStringLiteral("dtuctl: %1").arg(text));
+        finish(ExitCode::NoAnswer);
+    });
 }
 
 bool CliSession::openLink()

@@ -4,17 +4,12 @@
 #include "cli/exit_codes.h"
 #include "protocol/frames.h"
 
-int DirectReplyCode(const QByteArray &reply)
-{
-    const qsizetype start = reply.indexOf(char(0x7B));
-    return start >= 0 && start + 1 < reply.size() ? quint8(reply.at(start + 1)) : -1;
-}
-
 int RunDeviceCommand(const CliOptions &options)
 {
     CliSession cli(options);
     cli.presenter.setPassword(options.password);
     DeviceOperations operations(cli.ctx, cli.link);
+    cli.attach(operations);
     QObject::connect(&cli.link, &SerialLink::portLost, [&] { cli.finish(ExitCode::LinkFailure); });
 
     const bool modeCommand = options.command == QLatin1String("mode");
@@ -26,18 +21,19 @@ int RunDeviceCommand(const CliOptions &options)
             cli.finish(nowWork == workMode ? ExitCode::Done : ExitCode::Refused);
         });
     } else {
-        // The confirmation of a restart or a factory restore is the write answer.
-        const int done = options.command == QLatin1String("restart") && options.smsModem ? Cmd::WriteRestartOk
-                                                                                           : Cmd::WriteOk;
-        QObject::connect(&cli.link, &SerialLink::replyReceived, [&cli, done](const QByteArray &reply) {
-            const int code = DirectReplyCode(reply);
-            if (code == done) {
-                cli.finish(ExitCode::Done);
-            } else if (code == Cmd::WriteFailed) {
+        // The confirmation of a restart or a factory restore is the write answer;
+        // an SMS modem's restart is confirmed by its 0x9B.
+        const bool modemRestart = options.command == QLatin1String("restart") && options.smsModem;
+        QObject::connect(&cli.dispatcher, &ReplyDispatcher::writeAnswered, [&cli, modemRestart](bool confirmed) {
+            if (!confirmed) {
                 PrintError(QStringLiteral("the device refused"));
                 cli.finish(ExitCode::Refused);
+            } else if (!modemRestart) {
+                cli.finish(ExitCode::Done);
             }
         });
+        QObject::connect(&cli.dispatcher, &ReplyDispatcher::smsModemRestartConfirmed,
+                         [&cli] { cli.finish(ExitCode::Done); });
     }
 
     // The factory restore asks for the password before anything else; a wrong one
@@ -47,7 +43,7 @@ int RunDeviceCommand(const CliOptions &options)
         PrintError(QStringLiteral("dtuctl: wrong password"));
         return ExitCode::InvalidInput;
     }
-    if (!cli.port.open())
+    if (!cli.openLink())
         return ExitCode::LinkFailure;
     bool sent = false;
     if (modeCommand)

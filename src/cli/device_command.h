@@ -1,6 +1,5 @@
 #pragma once
 #include "cli/cli_options.h"
-#include <QByteArray>
 
 // dtuctl restart, factory and mode: sends the request once and waits for the
 // device's answer up to the time-out; returns the exit code.
@@ -9,6 +8,3 @@
 //             done, 0x93 refused
 //   mode      0x99 naming the mode asked for done, naming the other mode refused
 int RunDeviceCommand(const CliOptions &options);
-
-// The code of a direct reply: the byte after its first 0x7B; -1 when there is none.
-int DirectReplyCode(const QByteArray &reply);

@@ -4,6 +4,9 @@
 #include "cli/cli_session.h"
 #include "cli/exit_codes.h"
 #include "cli/set_command.h"
+#include "app/page_writes.h"
+#include "cli/print_presenter.h"
+#include "pages/batch_id.h"
 #include "files/parameter_file.h"
 #include "platform/profile_file.h"
 #include <QFileInfo>
@@ -27,13 +30,6 @@ bool hasSection(const ProfileFile &file, const QString &section)
     return file.sections().contains(section, Qt::CaseInsensitive);
 }
 
-bool refuseSmsModem(const CliOptions &options)
-{
-    if (!options.smsModem)
-        return false;
-    PrintError(QStringLiteral("dtuctl: %1 works on the DTU pages; it does not go with --sms-modem").arg(options.command));
-    return true;
-}
 } // namespace
 
 QList<int> LoadPageSelectors(const ProfileFile &file, const Form &loaded)
@@ -54,14 +50,12 @@ QList<int> LoadPageSelectors(const ProfileFile &file, const Form &loaded)
 
 int RunSave(const CliOptions &options)
 {
-    if (refuseSmsModem(options))
-        return ExitCode::InvalidInput;
     const QString path = WithIniExtension(options.file);
     CliSession cli(options);
     ReadOperation read(cli.ctx, cli.link);
     cli.attach(read);
     QObject::connect(&cli.dispatcher, &ReplyDispatcher::parametersRead, [&](bool) {
-        if (!SaveParametersToFile(cli.ctx, path)) {
+        if (!(options.smsModem ? SaveSmsModemParametersToFile(cli.ctx, path) : SaveParametersToFile(cli.ctx, path))) {
             cli.finish(ExitCode::InvalidInput);
             return;
         }
@@ -78,24 +72,48 @@ int RunSave(const CliOptions &options)
 
 int RunLoad(const CliOptions &options)
 {
-    if (refuseSmsModem(options))
-        return ExitCode::InvalidInput;
-    // A production line must not write defaults into a device because of a typing slip.
-    const QFileInfo info(options.file);
-    if (!info.isFile() || !info.isReadable()) {
-        PrintError(QStringLiteral("dtuctl: cannot read the parameter file %1").arg(options.file));
+    if (options.smsModem && (options.nextId || options.id)) {
+        PrintError(QStringLiteral("dtuctl: --next-id and --id write a DTU's ID; they do not go with --sms-modem"));
         return ExitCode::InvalidInput;
     }
-    const ProfileFile file(options.file);
-    for (const QString &section : ParameterFile::Sections().mid(0, 3))
-        if (!hasSection(file, section)) {
-            PrintError(QStringLiteral("dtuctl: %1 is not a parameter file: it has no [%2] section")
-                           .arg(options.file, section));
+    // A production line must not write defaults into a device because of a typing slip.
+    {
+        Session session;
+        session.UiLanguage = QStringLiteral("EN");
+        MemoryForm form;
+        PrintPresenter printer(false);
+        AppContext ctx{session, form, printer};
+        if (!CheckFileToLoad(ctx, options.file, options.smsModem))
             return ExitCode::InvalidInput;
-        }
+    }
+    const ProfileFile file(options.file);
     CliSession cli(options);
-    return ReadThenWritePages(cli, [&]() -> std::optional<QList<int>> {
+    QString idWritten;
+    const int code = ReadThenWrite(cli, [&]() -> std::optional<QStringList> {
+        if (options.smsModem) {
+            LoadSmsModemParametersFromFile(cli.ctx, options.file);
+            QStringList buttons;
+            for (const PageWriteRow &row : PageWrites::Rows())
+                if (row.kind == PageWriteRow::SmsModemWrite)
+                    buttons << QLatin1String(row.button);
+            return buttons;
+        }
         LoadParametersFromFile(cli.ctx, options.file);
-        return LoadPageSelectors(file, cli.form);
-    }, options.timeoutMs);
+        if (options.id)
+            cli.form.setText(QStringLiteral("Edit1"), *options.id);
+        idWritten = cli.form.text(QStringLiteral("Edit1"));
+        QStringList buttons;
+        for (int selector : LoadPageSelectors(file, cli.form))
+            buttons << PageWrites::ButtonOfPageSelector(selector);
+        return buttons;
+    }, WriteRun::Of(options));
+    if (code == ExitCode::Done && options.nextId && !options.dryRun) {
+        // The step of the batch arrows, on the ID written; its log line is not wanted here.
+        MemoryForm scratch;
+        PrintPresenter quiet(false);
+        scratch.setText(QStringLiteral("Edit1"), idWritten);
+        if (StepDeviceIdUp(scratch, quiet))
+            std::fputs((scratch.text(QStringLiteral("Edit1")) + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    }
+    return code;
 }

@@ -6,6 +6,9 @@
 #include "cli/field_lines.h"
 #include "pages/page_controls.h"
 #include "pages/parameter_write_table.h"
+#include "cli/write_plan.h"
+#include "protocol/comm_fun.h"
+#include <cstdio>
 #include <QQueue>
 #include <algorithm>
 
@@ -15,16 +18,16 @@ struct Assignment {
     QString value;
 };
 
-// What the window would let the user do to the field: an input of a DTU page, a
+// What the window would let the user do to the field: an input of one of tabs, a
 // list index within its items, 0 or 1 for a check box, a text within the typing
 // limit that passes the key filter. "" when the value fits, else why not.
-QString checkAssignment(const Assignment &a, const Form &form)
+QString checkAssignment(const Assignment &a, const Form &form, const QStringList &tabs, bool smsModem)
 {
     const ControlRow *row = FindControl(a.name);
     const PageTable *page = PageOfControl(a.name);
-    if (!row || !page || !DtuPageTabs().contains(page->tab)
+    if (!row || !page || !tabs.contains(page->tab)
         || !(row->holdsValue() || row->kind == ControlKind::Check))
-        return QStringLiteral("%1 is not a field of the DTU pages").arg(a.name);
+        return QStringLiteral("%1 is not a field of the %2 pages").arg(a.name, smsModem ? "SMS-Modem" : "DTU");
     switch (row->kind) {
     case ControlKind::Combo: {
         bool ok = false;
@@ -83,17 +86,18 @@ QList<int> PageSelectorsOf(const QStringList &names, QStringList *unwritten)
 
 int RunSet(const CliOptions &options)
 {
-    if (options.smsModem) {
-        PrintError(QStringLiteral("dtuctl: set writes the DTU pages; it does not go with --sms-modem"));
+    if (options.smsModem && options.pageSelector) {
+        PrintError(QStringLiteral("dtuctl: --page names a DTU page; with --sms-modem the names choose the Set buttons"));
         return ExitCode::InvalidInput;
     }
     CliSession cli(options);
+    const QStringList tabs = WritableTabs(options.smsModem);
     QList<Assignment> assignments;
     QStringList names;
     for (const QString &arg : options.assignments) {
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         const Assignment a{arg.left(eq), arg.mid(eq + 1)};
-        const QString problem = checkAssignment(a, cli.form);
+        const QString problem = checkAssignment(a, cli.form, tabs, options.smsModem);
         if (!problem.isEmpty()) {
             PrintError(QStringLiteral("dtuctl: ") + problem);
             return ExitCode::InvalidInput;
@@ -101,59 +105,132 @@ int RunSet(const CliOptions &options)
         assignments << a;
         names << a.name;
     }
-    QList<int> pages;
-    if (options.pageSelector) {
-        pages.append(options.pageSelector);
+    QStringList buttons;
+    if (options.smsModem) {
+        for (const PageWriteRow &row : PageWrites::Rows())
+            for (const QString &name : names)
+                if (row.kind == PageWriteRow::SmsModemWrite && SmsModemButtonOf(name) == QLatin1String(row.button)
+                    && !buttons.contains(QLatin1String(row.button)))
+                    buttons << QLatin1String(row.button);
     } else {
-        QStringList unwritten;
-        pages = PageSelectorsOf(names, &unwritten);
-        if (!unwritten.isEmpty()) {
-            PrintError(QStringLiteral("dtuctl: no page write carries %1; name the page with --page N")
-                           .arg(unwritten.join(QStringLiteral(", "))));
-            return ExitCode::InvalidInput;
+        QList<int> pages;
+        if (options.pageSelector) {
+            pages.append(options.pageSelector);
+        } else {
+            QStringList unwritten;
+            pages = PageSelectorsOf(names, &unwritten);
+            if (!unwritten.isEmpty()) {
+                PrintError(QStringLiteral("dtuctl: no page write carries %1; name the page with --page N")
+                               .arg(unwritten.join(QStringLiteral(", "))));
+                return ExitCode::InvalidInput;
+            }
         }
+        for (int selector : pages)
+            buttons << PageWrites::ButtonOfPageSelector(selector);
     }
-    return ReadThenWritePages(cli, [&]() -> std::optional<QList<int>> {
+    return ReadThenWrite(cli, [&]() -> std::optional<QStringList> {
         for (const Assignment &a : assignments)
             apply(a, cli.form);
-        return pages;
-    }, options.timeoutMs);
+        return buttons;
+    }, WriteRun::Of(options));
 }
 
-int ReadThenWritePages(CliSession &cli, const std::function<std::optional<QList<int>>()> &fill, int timeoutMs)
+QStringList WritableTabs(bool smsModem)
+{
+    if (!smsModem)
+        return DtuPageTabs();
+    // The SMS sending page holds no parameter of the modem.
+    return {QStringLiteral("TabSheet6"), QStringLiteral("TabSheet4")};
+}
+
+WriteRun WriteRun::Of(const CliOptions &options)
+{
+    return {options.dryRun, options.verify, options.smsModem, options.timeoutMs};
+}
+
+int ReadThenWrite(CliSession &cli, const std::function<std::optional<QStringList>()> &fill, const WriteRun &run)
 {
     ReadOperation read(cli.ctx, cli.link);
     PageWrites writes(cli.ctx, cli.link);
     cli.attach(read);
     cli.attach(writes);
-    QQueue<int> pages;
-    bool writing = false;
+    // dtuctl prints the next ID itself (load --next-id); the window's automatic step
+    // would make the ID read back differ from the one written.
+    cli.form.setChecked(QStringLiteral("CheckBox6"), false);
+    const QStringList tabs = run.smsModem ? SmsModemPageTabs() : DtuPageTabs();
+    enum class Stage { Reading, Writing, Verifying } stage = Stage::Reading;
+    QStringList buttons;
+    QQueue<PreparedWrite> queue;
+    QMap<QString, QByteArray> written;
+
     const auto writeNext = [&] {
-        if (pages.isEmpty()) {
-            cli.finish(ExitCode::Done);
+        if (queue.isEmpty()) {
+            if (!run.verify) {
+                cli.finish(ExitCode::Done);
+            } else {
+                stage = Stage::Verifying;
+                if (!read.start())
+                    cli.finish(ExitCode::LinkFailure);
+            }
             return;
         }
-        const int selector = pages.dequeue();
-        if (writes.click(PageWrites::ButtonOfPageSelector(selector)))
-            return;
-        cli.finish(writes.lastOutcome() == PageWrites::Outcome::SendFailed ? ExitCode::LinkFailure
-                                                                           : ExitCode::InvalidInput);
+        if (!writes.send(queue.dequeue()))
+            cli.finish(ExitCode::LinkFailure);
+    };
+    // Every check runs and every block is built before the first byte goes out, so
+    // a refusal anywhere leaves the device as it was.
+    const auto prepareAll = [&]() -> bool {
+        const QStringList before = FieldLines(cli.form, tabs);
+        const std::optional<QStringList> chosen = fill();
+        if (!chosen)
+            return false;
+        buttons = *chosen;
+        for (const QString &button : std::as_const(buttons)) {
+            const QMap<QString, QByteArray> items = ReadBackItems(button, cli.form);
+            for (auto it = items.begin(); it != items.end(); ++it)
+                written.insert(it.key(), it.value());
+            const std::optional<PreparedWrite> w = writes.prepare(button);
+            if (!w)
+                return false;
+            queue.enqueue(*w);
+        }
+        if (run.dryRun) {
+            QStringList lines = ChangedFields(before, FieldLines(cli.form, tabs));
+            for (const PreparedWrite &w : std::as_const(queue))
+                lines << QStringLiteral("Send: ") + QString::fromLatin1(TCommFun::BytesToHex(w.frame, true).trimmed());
+            std::fputs(lines.join(QLatin1Char('\n')).append(QLatin1Char('\n')).toUtf8().constData(), stdout);
+            std::fflush(stdout);
+        }
+        return true;
     };
     QObject::connect(&cli.dispatcher, &ReplyDispatcher::parametersRead, [&](bool) {
-        if (writing)
-            return;
-        writing = true;
-        const std::optional<QList<int>> selectors = fill();
-        if (!selectors) {
-            cli.finish(ExitCode::InvalidInput);
-            return;
+        if (stage == Stage::Reading) {
+            stage = Stage::Writing;
+            if (!prepareAll())
+                cli.finish(ExitCode::InvalidInput);
+            else if (run.dryRun)
+                cli.finish(ExitCode::Done);
+            else
+                writeNext();
+        } else if (stage == Stage::Verifying) {
+            QMap<QString, QByteArray> held;
+            for (const QString &button : std::as_const(buttons)) {
+                const QMap<QString, QByteArray> items = ReadBackItems(button, cli.form);
+                for (auto it = items.begin(); it != items.end(); ++it)
+                    held.insert(it.key(), it.value());
+            }
+            const QStringList differ = DifferingFields(written, held);
+            if (differ.isEmpty()) {
+                cli.finish(ExitCode::Done);
+            } else {
+                PrintError(QStringLiteral("dtuctl: the device confirmed the write but holds other values in %1")
+                               .arg(differ.join(QStringLiteral(", "))));
+                cli.finish(ExitCode::Refused);
+            }
         }
-        for (int selector : *selectors)
-            pages.enqueue(selector);
-        writeNext();
     });
     QObject::connect(&cli.dispatcher, &ReplyDispatcher::writeAnswered, [&](bool confirmed) {
-        if (!writing)
+        if (stage != Stage::Writing)
             return;
         if (confirmed)
             writeNext();
@@ -164,5 +241,5 @@ int ReadThenWritePages(CliSession &cli, const std::function<std::optional<QList<
 
     if (!cli.openLink() || !read.start())
         return ExitCode::LinkFailure;
-    return cli.run(timeoutMs);
+    return cli.run(run.timeoutMs);
 }

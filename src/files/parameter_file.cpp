@@ -1,5 +1,7 @@
 #include "files/parameter_file.h"
 #include "platform/profile_file.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -104,6 +106,66 @@ const QList<FileKey> Keys = {
     {Http, "DataFiltering", "ComboBox42", V::Index, nullptr, -1, SaveAsOnly},
 };
 
+constexpr const char *SmsModem = "SMSModemParameters";
+constexpr const char *SmsNumbers = "SMSModemNumbers";
+constexpr const char *SmsIoAlarm = "SMSModemIOAlarm";
+constexpr unsigned SmsFile = BySmsModemFile;
+
+// The defaults are the design values of the SMS-Modem pages.
+const QList<FileKey> SmsKeys = {
+    {SmsModem, "DeviceType", "ComboBox_1", V::Index, nullptr, 1, SmsFile},
+    {SmsModem, "DataType", "ComboBox_2", V::Index, nullptr, 0, SmsFile},
+    {SmsModem, "UserProtocol", "ComboBox_3", V::Index, nullptr, 1, SmsFile},
+    {SmsModem, "SIM", "Edit_2", V::Text, "", 0, SmsFile},
+    {SmsModem, "CountryCode", "Edit_1", V::Text, "", 0, SmsFile},
+    {SmsModem, "ManagePassword", "Edit_3", V::Text, "580417", 0, SmsFile},
+    {SmsModem, "BaudRate", "ComboBox_8", V::Index, nullptr, 9, SmsFile},
+    {SmsModem, "DataBits", "ComboBox_9", V::Index, nullptr, 3, SmsFile},
+    {SmsModem, "StopBits", "ComboBox_10", V::Index, nullptr, 0, SmsFile},
+    {SmsModem, "Verify", "ComboBox_11", V::Index, nullptr, 0, SmsFile},
+    {SmsModem, "FlowControl", "ComboBox_12", V::Index, nullptr, 0, SmsFile},
+    {SmsModem, "ControlNumber", "Edit_11", V::Text, "", 0, SmsFile},
+    {SmsModem, "SMSControlNumber1", "Edit_12", V::Text, "", 0, SmsFile},
+    {SmsModem, "SMSControlNumber2", "Edit_13", V::Text, "", 0, SmsFile},
+    {SmsModem, "SMSControlNumber3", "Edit_14", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "OutputSourceNumber", "ComboBox_14", V::Index, nullptr, 0, SmsFile},
+    {SmsNumbers, "BackupNumber1", "Edit24", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber2", "Edit25", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber3", "Edit26", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber4", "Edit27", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber5", "Edit28", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber6", "Edit29", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber7", "Edit30", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber8", "Edit31", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber9", "Edit32", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber10", "Edit33", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber11", "Edit34", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber12", "Edit35", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber13", "Edit36", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber14", "Edit37", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber15", "Edit38", V::Text, "", 0, SmsFile},
+    {SmsNumbers, "BackupNumber16", "Edit39", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Input1LowType", "ComboBox_15", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Input1HighType", "ComboBox_16", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Input2LowType", "ComboBox_17", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Input2HighType", "ComboBox_18", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Input1LowMessage", "Edit40", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Input1HighMessage", "Edit41", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Input2LowMessage", "Edit42", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Input2HighMessage", "Edit43", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Output1LowType", "ComboBox_19", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Output1HighType", "ComboBox_20", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Output2LowType", "ComboBox_21", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Output2HighType", "ComboBox_22", V::Index, nullptr, 1, SmsFile},
+    {SmsIoAlarm, "Output1LowMessage", "Edit44", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Output1HighMessage", "Edit45", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Output2LowMessage", "Edit46", V::Text, "", 0, SmsFile},
+    {SmsIoAlarm, "Output2HighMessage", "Edit47", V::Text, "", 0, SmsFile},
+};
+
+// Larger than any parameter file could be; a load does not read further.
+constexpr qint64 MaxFileBytes = 1 << 20;
+
 // The recall from Config.ini reads the local keys in this order.
 const char *const RecallLocalOrder[] = {
     "GPRSID", "SIM", "Dis_ReconInterval", "LocalPort", "Heartbeat", "MaxPackage", "MinInterval",
@@ -121,6 +183,8 @@ unsigned useBit(FileCommand command)
     case FileCommand::Load: return ByLoad;
     case FileCommand::Save: return BySave;
     case FileCommand::Recall: return ByRecall;
+    case FileCommand::SmsModemSaveAs:
+    case FileCommand::SmsModemLoad: return BySmsModemFile;
     }
     return ByNone;
 }
@@ -162,9 +226,44 @@ const QStringList &ParameterFile::Sections()
     return sections;
 }
 
+const QStringList &ParameterFile::SmsModemSections()
+{
+    static const QStringList sections = {name(SmsModem), name(SmsNumbers), name(SmsIoAlarm)};
+    return sections;
+}
+
 const QList<FileKey> &ParameterFileKeys()
 {
     return Keys;
+}
+
+const QList<FileKey> &SmsModemFileKeys()
+{
+    return SmsKeys;
+}
+
+FileRefusal CheckParameterFile(const QString &path, const QStringList &requiredSections)
+{
+    FileRefusal r;
+    const QFileInfo info(path);
+    QFile f(path);
+    if (!info.isFile() || info.size() > MaxFileBytes || !f.open(QIODevice::ReadOnly)) {
+        r.reason = FileRefusal::Unreadable;
+        return r;
+    }
+    for (const char c : f.readAll())
+        if ((uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F) {
+            r.reason = FileRefusal::Binary;
+            return r;
+        }
+    const QStringList present = ProfileFile(path).sections();
+    for (const QString &section : requiredSections)
+        if (!present.contains(section, Qt::CaseInsensitive)) {
+            r.reason = FileRefusal::MissingSection;
+            r.section = section;
+            return r;
+        }
+    return r;
 }
 
 QList<FileKey> KeysOf(FileCommand command)
@@ -177,7 +276,7 @@ QList<FileKey> KeysOf(FileCommand command)
                 if (qstrcmp(k.section, Local) == 0 && qstrcmp(k.key, key) == 0 && (k.use & bit))
                     out.append(k);
     }
-    for (const FileKey &k : Keys)
+    for (const FileKey &k : Keys + SmsKeys)
         if ((k.use & bit) && !(command == FileCommand::Recall && qstrcmp(k.section, Local) == 0))
             out.append(k);
     return out;
@@ -205,8 +304,11 @@ bool WriteParameterKeys(const Form &form, ProfileFile &file, FileCommand command
         }
     }
     for (const FileKey &k : keys) {
-        if (k.kind == V::Number && form.text(name(k.control)).isEmpty())
+        // An empty optional number leaves no stale value behind in an existing file.
+        if (k.kind == V::Number && form.text(name(k.control)).isEmpty()) {
+            file.removeKey(name(k.section), name(k.key));
             continue;
+        }
         file.setString(name(k.section), name(k.key), fileValue(k, form));
     }
     return true;

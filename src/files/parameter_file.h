@@ -16,6 +16,8 @@ enum class FileCommand {
     Load,    // N23: load from a chosen file
     Save,    // N19: save into Config.ini
     Recall,  // N20: load from Config.ini
+    SmsModemSaveAs, // dtuctl --sms-modem save: the SMS-Modem pages to a chosen file
+    SmsModemLoad,   // dtuctl --sms-modem load
 };
 
 enum class FileValue {
@@ -35,6 +37,7 @@ enum FileUse : unsigned {
     ByRecall = 1u << 3,
     ByFileCommands = BySaveAs | ByLoad,
     ByAll = BySaveAs | ByLoad | BySave | ByRecall,
+    BySmsModemFile = 1u << 4, // the SMS-Modem file commands, both ways
 };
 
 struct FileKey {
@@ -55,10 +58,25 @@ inline constexpr const char *DefaultWebAddress = "http://www.example.com";
 
 // The sections of the file commands, in the order they are written and read.
 const QStringList &Sections();
+// The sections of an SMS modem's file: one for each of its three Set buttons.
+const QStringList &SmsModemSections();
 }
+
+// Why a file is not one to load: it cannot be read (missing, not a regular file,
+// larger than any parameter file), it holds binary data (a NUL or another control
+// character than tab, line breaks and form feed), or it lacks a section the load
+// needs. A load refuses it before anything changes.
+struct FileRefusal {
+    enum Reason { None, Unreadable, Binary, MissingSection } reason = None;
+    QString section; // MissingSection: the first one missing
+    bool ok() const { return reason == None; }
+};
+FileRefusal CheckParameterFile(const QString &path, const QStringList &requiredSections);
 
 // Every key in the order of the file's sections: local, APN/server, serial, MQTT, HTTP.
 const QList<FileKey> &ParameterFileKeys();
+// The keys of an SMS modem's file, in the order of its pages.
+const QList<FileKey> &SmsModemFileKeys();
 
 // The keys a command writes or reads, in the order it walks them (Recall reads the
 // local keys in an order of its own).
@@ -67,8 +85,8 @@ QList<FileKey> KeysOf(FileCommand command);
 // The control names a command reads, in its order.
 QStringList ControlsOf(FileCommand command);
 
-// Puts the keys a save command (SaveAs or Save) writes into file, in memory; save()
-// puts them on disk. A Number field whose text is not a decimal integer stops before
+// Puts the keys a save command (SaveAs, Save or SmsModemSaveAs) writes into file, in
+// memory; save() puts them on disk. A Number field left empty deletes its key. A Number field whose text is not a decimal integer stops before
 // anything is changed: false, with error "'<text>' is not a valid integer value".
 bool WriteParameterKeys(const Form &form, ProfileFile &file, FileCommand command, QString *error);
 

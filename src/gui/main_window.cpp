@@ -9,6 +9,7 @@
 #include "app/page_writes.h"
 #include "app/parameter_file_commands.h"
 #include "app/read_operation.h"
+#include "gui/change_marker.h"
 #include "gui/change_mode_dialog.h"
 #include "gui/network_dialogs.h"
 #include "gui/number_list_dialog.h"
@@ -83,6 +84,8 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     viewMenu_ = new ViewMenu(session_, *presenter_, this, findChild<QAction *>(QStringLiteral("N7")));
     connect(viewMenu_, &ViewMenu::restartRequested, this, &TForm1::restart);
     createLinks();
+    marker_ = std::make_unique<ChangeMarker>(form_);
+    connect(dispatcher_.get(), &ReplyDispatcher::parametersRead, marker_.get(), [this] { marker_->rebase(); });
     connectFurniture();
     timer6_.setInterval(1000);
     connect(&timer6_, &QTimer::timeout, this, [this] { presenter_->setStatus(0, PathStatusText(session_)); });
@@ -110,7 +113,7 @@ void TForm1::createLinks()
             &DeviceOperations::restartSmsModem);
     portDialog_->logic().setSearch(search_.get());
     dispatcher_->setSearch(search_.get());
-    connect(link_.get(), &SerialLink::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+    dispatcher_->listenTo(*link_);
 
     // The relay and WiFi links, their dialogs, and the send hooks of the operations.
     net_ = std::make_unique<NetworkSession>(*ctx_);
@@ -119,7 +122,7 @@ void TForm1::createLinks()
     pathDialog_ = std::make_unique<TFormSettingType>(*ctx_, net_.get(), session_.ConfigDir, this);
     net_->setCommForm(&commWindow_->form());
     dispatcher_->setCommForm(&commWindow_->form());
-    connect(net_.get(), &NetworkSession::replyReceived, dispatcher_.get(), &ReplyDispatcher::DispatchReply);
+    dispatcher_->listenTo(*net_);
     read_->setNetworkSend(net_->networkSender());
     read_->setWiFiSend(net_->wifiSender());
     writes_->setNetworkSend(net_->networkSender());
@@ -265,8 +268,13 @@ void TForm1::connectFurniture()
     connect(action("N2"), &QAction::triggered, this, &TForm1::openPortDialog);
     connect(button("SpeedButton2"), &QAbstractButton::clicked, this, [this] { search_->toggle(); });
     connect(action("N6"), &QAction::triggered, this, [this] { search_->toggle(); });
-    connect(button("SpeedButton9"), &QAbstractButton::clicked, this, [this] { read_->start(); });
-    connect(action("N12"), &QAction::triggered, this, [this] { read_->start(); });
+    // A read empties the pages first: that is no change of the user's.
+    const auto read = [this] {
+        marker_->suspend();
+        read_->start();
+    };
+    connect(button("SpeedButton9"), &QAbstractButton::clicked, this, read);
+    connect(action("N12"), &QAction::triggered, this, read);
     for (const char *hover : {"SpeedButton2", "SpeedButton24", "SpeedButton1"})
         button(hover)->installEventFilter(this);
     connect(action("N8"), &QAction::triggered, this, &TForm1::showAbout);
@@ -288,7 +296,11 @@ void TForm1::connectDeviceButtons()
 {
     for (const QString &name : PageWrites::ButtonNames())
         if (auto *b = qobject_cast<QAbstractButton *>(form_.widget(name)))
-            connect(b, &QAbstractButton::clicked, this, [this, name] { writes_->click(name); });
+            connect(b, &QAbstractButton::clicked, this, [this, name] {
+                if (PageWrites::Row(name)->kind == PageWriteRow::GroupRead)
+                    marker_->suspend();
+                writes_->click(name);
+            });
     if (QWidget *spin = form_.widget(QStringLiteral("SpinButton1"))) {
         connect(spin->findChild<QToolButton *>(QStringLiteral("Up")), &QToolButton::clicked, this,
                 [this] { writes_->stepIdUp(); });
@@ -317,9 +329,15 @@ void TForm1::connectDeviceButtons()
     connect(findChild<QAction *>(QStringLiteral("N17")), &QAction::triggered, this, [this] { optionsDialog_->open(); });
     connect(findChild<QAction *>(QStringLiteral("N26")), &QAction::triggered, this, [this] { pathDialog_->open(); });
     connect(findChild<QAction *>(QStringLiteral("N22")), &QAction::triggered, this, [this] { N22Click(*ctx_); });
-    connect(findChild<QAction *>(QStringLiteral("N23")), &QAction::triggered, this, [this] { N23Click(*ctx_); });
+    connect(findChild<QAction *>(QStringLiteral("N23")), &QAction::triggered, this, [this] {
+        if (N23Click(*ctx_))
+            marker_->rebase();
+    });
     connect(findChild<QAction *>(QStringLiteral("N19")), &QAction::triggered, this, [this] { N19Click(*ctx_); });
-    connect(findChild<QAction *>(QStringLiteral("N20")), &QAction::triggered, this, [this] { N20Click(*ctx_); });
+    connect(findChild<QAction *>(QStringLiteral("N20")), &QAction::triggered, this, [this] {
+        if (N20Click(*ctx_))
+            marker_->rebase();
+    });
 }
 
 // The enabling rules run on the user's clicks, not on values set by reads or files.

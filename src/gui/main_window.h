@@ -18,6 +18,7 @@ class GuiPresenter;
 class PageWrites;
 class TForm_ChangeMode;
 class ReadOperation;
+class ChangeMarker;
 class ReplyDispatcher;
 class SearchOperation;
 class SerialLink;
@@ -51,6 +52,7 @@ public:
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
     ViewMenu &viewMenu() { return *viewMenu_; }
+    ChangeMarker &changeMarker() { return *marker_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<TForm5> commWindow_;
     std::unique_ptr<TForm_options> optionsDialog_;
     std::unique_ptr<TFormSettingType> pathDialog_;
+    std::unique_ptr<ChangeMarker> marker_;
     QToolBar *toolbar_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;

@@ -2,10 +2,26 @@
 #include "protocol/relay_messages.h"
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkDatagram>
 
 RelayLink::RelayLink(QObject *parent) : QObject(parent)
 {
     tcp_.setRetryPaceMs(DefaultRetryPaceMs);
+    connect(&udp_, &QUdpSocket::readyRead, this, [this] {
+        while (udp_.hasPendingDatagrams()) {
+            const QByteArray bytes = udp_.receiveDatagram().data();
+            if (!bytes.isEmpty())
+                emit datagramReceived(bytes);
+        }
+    });
+}
+
+bool RelayLink::writeDatagram(const QByteArray &message, const QHostAddress &address, quint16 port)
+{
+    if (udp_.writeDatagram(message, address, port) != message.size())
+        return false;
+    emit datagramSent(message);
+    return true;
 }
 
 RelayLink::SendResult RelayLink::NetworkSend(const QString &commandWord, const QByteArray &data,
@@ -36,12 +52,10 @@ RelayLink::SendResult RelayLink::UdpRelaySend(const QByteArray &message, const Q
         return SendResult::UdpFailed;
     QHostAddress address;
     if (address.setAddress(host))
-        return udp_.writeDatagram(message, address, udpPort) == message.size() ? SendResult::Sent
-                                                                               : SendResult::UdpFailed;
+        return writeDatagram(message, address, udpPort) ? SendResult::Sent : SendResult::UdpFailed;
     // A name is looked up without waiting; the datagram goes out with the answer.
     QHostInfo::lookupHost(host, this, [this, message, udpPort](const QHostInfo &info) {
-        if (info.addresses().isEmpty()
-            || udp_.writeDatagram(message, info.addresses().first(), udpPort) != message.size())
+        if (info.addresses().isEmpty() || !writeDatagram(message, info.addresses().first(), udpPort))
             emit udpSendFailed();
     });
     return SendResult::Sent;

@@ -1,7 +1,8 @@
 #pragma once
 // The relay server link (ClientSocket1): a TCP connection to the relay server for
 // the relay messages and the device data that comes back, and UDP datagrams for
-// NetworkSend when the protocol is "UDP" (there is no UDP receive path).
+// NetworkSend when the protocol is "UDP"; answers to those datagrams come back on
+// the same UDP socket.
 //
 //   RelayLink relay;
 //   relay.tcp().setEndpoint(host, tcpPort);
@@ -51,8 +52,13 @@ public:
 signals:
     // A datagram to a host name could not go out (the name did not resolve).
     void udpSendFailed();
+    void datagramSent(const QByteArray &message);
+    // What the relay server sent back by UDP.
+    void datagramReceived(const QByteArray &bytes);
 
 private:
+    bool writeDatagram(const QByteArray &message, const QHostAddress &address, quint16 port);
+
     TcpLink tcp_;
     QUdpSocket udp_;
     RelayIdentity identity_;

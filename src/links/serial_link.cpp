@@ -15,7 +15,9 @@ SerialLink::SerialLink(Presenter &presenter, QObject *parent)
             drain();
     });
     connect(&ports_, &SioPorts::lost, this, &SerialLink::portLost);
-    connect(&receiver_, &GapReceiver::replyReady, this, &SerialLink::replyReceived);
+    connect(&assembler_, &ReplyAssembler::replyReady, this, &SerialLink::replyReceived);
+    connect(&assembler_, &ReplyAssembler::replyIncomplete, this, &SerialLink::replyIncomplete);
+    connect(&assembler_, &ReplyAssembler::noiseDropped, this, &SerialLink::noiseDropped);
 }
 
 void SerialLink::show(SioCall call, int code, const QString &extra)
@@ -108,7 +110,7 @@ bool SerialLink::open(int comPort, int baudIndex)
 void SerialLink::drain()
 {
     const QByteArray bytes = SerialRead(comPort_);
-    receiver_.append(bytes);
+    assembler_.append(bytes);
     if (!bytes.isEmpty() && ports_.iqueue(comPort_) > 0)
         drainLater_.start();
 }

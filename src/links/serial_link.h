@@ -1,14 +1,13 @@
 #pragma once
 // The serial link: the serial wrappers with their messages, the send routine that
-// echoes what it wrote, and the receiver that hands over a reply once the line
-// has been quiet. It reads and writes the port chosen with setComPort (ComPort).
+// echoes what it wrote, and the reply assembler that hands over whole replies. It reads and writes the port chosen with setComPort (ComPort).
 //
 //   SerialLink link(presenter);
 //   link.binding().setConfigured(session.PortPaths);  // COMn -> /dev/...
 //   link.open(1, 9);                                  // COM1, 115200, NONE, 8, 1
 //   connect(&link, &SerialLink::replyReceived, ...);  // DispatchReply
 //   link.send(BuildSearchRequest(false));
-#include "links/gap_receiver.h"
+#include "links/reply_assembler.h"
 #include "links/sio_messages.h"
 #include "links/port_binding.h"
 #include "links/sio_ports.h"
@@ -27,7 +26,7 @@ public:
 
     PortBinding &binding() { return binding_; }
     SioPorts &ports() { return ports_; }
-    GapReceiver &receiver() { return receiver_; }
+    ReplyAssembler &assembler() { return assembler_; }
 
     // The serial wrappers: the sio call, its message on failure, true on success.
     bool SerialOpen(int port);
@@ -49,8 +48,8 @@ public:
     void setShowCodes(bool on) { showCodes_ = on; }
     // "CN" gives the permission advice in Chinese; the library's own messages are English.
     void setUiLanguage(const QString &language) { chinese_ = language == QLatin1String("CN"); }
-    void setRxGapMs(int ms) { receiver_.setGapMs(ms); }
-    int rxGapMs() const { return receiver_.gapMs(); }
+    void setRxGapMs(int ms) { assembler_.setGapMs(ms); }
+    int rxGapMs() const { return assembler_.gapMs(); }
 
     // For programs without the port dialog: COMn at the baud rate of the dialog's
     // list entry baudIndex, no parity, 8 data bits, 1 stop bit; becomes ComPort.
@@ -58,8 +57,12 @@ public:
     bool close() { return SerialClose(comPort_); }
 
 signals:
-    // A complete reply (the line was quiet for longer than the gap).
+    // A whole reply (see ReplyAssembler).
     void replyReceived(const QByteArray &reply);
+    // A reply that stayed short: a failure, never decoded.
+    void replyIncomplete(const QByteArray &bytes);
+    // Bytes in front of a reply's head, dropped.
+    void noiseDropped(const QByteArray &bytes);
     // The device behind an open port went away; the port is closed.
     void portLost(int port);
 
@@ -70,7 +73,7 @@ private:
     Presenter &presenter_;
     PortBinding binding_;
     SioPorts ports_;
-    GapReceiver receiver_;
+    ReplyAssembler assembler_;
     QTimer drainLater_;
     int comPort_ = 1;
     bool showCodes_ = false;

@@ -4,6 +4,9 @@
 TcpLink::TcpLink(QObject *parent) : QObject(parent)
 {
     retry_.setSingleShot(true);
+    connectWait_.setSingleShot(true);
+    connectWait_.setInterval(ConnectWaitMs);
+    connect(&connectWait_, &QTimer::timeout, this, &TcpLink::dropQueued);
     connect(&retry_, &QTimer::timeout, this, [this] { open(); });
     connect(&socket_, &QTcpSocket::connected, this, &TcpLink::onConnected);
     connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpLink::onError);
@@ -38,6 +41,7 @@ bool TcpLink::open()
 void TcpLink::close()
 {
     retry_.stop();
+    connectWait_.stop();
     queue_.clear();
     if (socket_.state() == QAbstractSocket::UnconnectedState)
         return;
@@ -60,20 +64,36 @@ bool TcpLink::isConnecting() const
 
 bool TcpLink::send(const QByteArray &bytes)
 {
-    if (isOpen())
-        return socket_.write(bytes) == bytes.size();
+    if (isOpen()) {
+        if (socket_.write(bytes) != bytes.size())
+            return false;
+        emit written(bytes);
+        return true;
+    }
     if (!isConnecting() && !open())
         return false;
     queue_.append(bytes);
+    if (!connectWait_.isActive())
+        connectWait_.start();
     return true;
+}
+
+void TcpLink::dropQueued()
+{
+    const int lost = int(queue_.size());
+    queue_.clear();
+    if (lost > 0)
+        emit sendFailed(lost);
 }
 
 void TcpLink::onConnected()
 {
+    connectWait_.stop();
     const QList<QByteArray> queued = std::exchange(queue_, {});
     emit connected();
     for (const QByteArray &bytes : queued)
-        socket_.write(bytes);
+        if (socket_.write(bytes) == bytes.size())
+            emit written(bytes);
 }
 
 void TcpLink::onError()
@@ -83,6 +103,7 @@ void TcpLink::onError()
     const QString reason = socket_.errorString();
     const int lost = int(queue_.size());
     queue_.clear();
+    connectWait_.stop();
     if (socket_.error() == QAbstractSocket::RemoteHostClosedError)
         return; // the disconnect reports it
     closing_ = true;

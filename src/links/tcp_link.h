@@ -2,8 +2,9 @@
 // A non-blocking TCP client for the network paths: open() starts a connection and
 // returns at once; its outcome arrives as connected() or failed(). send() writes
 // at once on an open socket; on a closed one it starts the connection and keeps the
-// bytes until connected() (or reports them lost by sendFailed() when the
-// connection fails). With a retry pace set, a failed connection is tried again
+// bytes until connected(), for at most ConnectWaitMs: when the connection fails or
+// takes longer, sendFailed() reports them lost, so a late connection never
+// delivers stale clicks in a burst. written() names the bytes that went out. With a retry pace set, a failed connection is tried again
 // after that many milliseconds, so a dead server is retried without spinning.
 //
 //   TcpLink link;
@@ -20,6 +21,8 @@
 class TcpLink : public QObject {
     Q_OBJECT
 public:
+    static constexpr int ConnectWaitMs = 5000;
+
     explicit TcpLink(QObject *parent = nullptr);
     // A socket being destroyed reports its disconnect: nothing may reach this
     // half-destroyed object by then.
@@ -31,6 +34,7 @@ public:
 
     // 0 = no retry after an error.
     void setRetryPaceMs(int ms) { retryPaceMs_ = ms; }
+    void setConnectWaitMs(int ms) { connectWait_.setInterval(ms); }
     int retryPaceMs() const { return retryPaceMs_; }
 
     // Starts connecting to the endpoint (closing what was open); false when there
@@ -55,14 +59,18 @@ signals:
     // Bytes queued by send() that could not go out because the connection failed.
     void sendFailed(int lostMessages);
     void received(const QByteArray &bytes);
+    // Bytes handed to the socket (at once, or when the connection came up).
+    void written(const QByteArray &bytes);
 
 private:
     void onConnected();
     void onError();
     void onDisconnected();
+    void dropQueued();
 
     QTcpSocket socket_;
     QTimer retry_;
+    QTimer connectWait_;
     QString host_;
     quint16 port_ = 0;
     int retryPaceMs_ = 0;

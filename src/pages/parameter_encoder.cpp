@@ -238,13 +238,11 @@ Encoded checkedSize(const WriteItem &row, Encoded e)
     return e;
 }
 
-} // namespace
-
-BlockBuild BuildParameterBlock(int pageSelector, const Form &form)
+BlockBuild buildFrom(const QVector<WriteItem> &rows, const Form &form)
 {
     BlockBuild build;
     QByteArray bytes;
-    for (const WriteItem &row : WriteItemsOf(pageSelector)) {
+    for (const WriteItem &row : rows) {
         if (!conditionHolds(row, form))
             continue;
         const Encoded e = checkedSize(row, encodeValue(row, form));
@@ -258,6 +256,23 @@ BlockBuild BuildParameterBlock(int pageSelector, const Form &form)
     build.block.bytes = bytes;
     build.block.lengthHex = BlockLengthHex(bytes.size());
     return build;
+}
+
+} // namespace
+
+BlockBuild BuildParameterBlock(int pageSelector, const Form &form)
+{
+    return buildFrom(WriteItemsOf(pageSelector), form);
+}
+
+BlockBuild BuildBlockOfRows(const QVector<WriteItem> &rows, const Form &form)
+{
+    return buildFrom(rows, form);
+}
+
+BlockBuild BuildSmsModemParameterBlock(int group, const Form &form)
+{
+    return buildFrom(SmsModemWriteItemsOf(group), form);
 }
 
 QString RefusalMessage(const BlockRefusal &r, const QString &fieldCaption, const QString &uiLanguage)

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "protocol/frames.h"
 #include <QString>
+#include <QVector>
 
 struct BlockRefusal {
     enum Reason {
@@ -41,6 +42,14 @@ struct BlockBuild {
 // an empty block of length "0000". Time pickers are read as "HH:mm:ss" text, and a
 // choice whose item text is its value (baud rate, data bits) as its selected item.
 BlockBuild BuildParameterBlock(int pageSelector, const Form &form);
+
+// The block of an SMS-Modem Set button (group 1, 2 or 3 of SmsModemWriteItemsOf),
+// refused as above; any other group gives an empty block.
+BlockBuild BuildSmsModemParameterBlock(int group, const Form &form);
+
+// The block of any rows of the write tables, refused as above.
+struct WriteItem;
+BlockBuild BuildBlockOfRows(const QVector<WriteItem> &rows, const Form &form);
 
 // The refusal for a message box: English unless uiLanguage is "CN", naming the
 // field by the caption the caller passes.

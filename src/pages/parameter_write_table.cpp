@@ -162,6 +162,69 @@ const QVector<WriteItem> Page17 = {{0x62, K::Text, N, {"Memo6"}}, {0x63, K::Inde
 const QVector<WriteItem> Page18 = {{0x64, K::Text, N, {"Memo7"}}, {0x65, K::Index, 1, {"ComboBox45"}}};
 const QVector<WriteItem> Page19 = {{0x66, K::Text, N, {"Memo8"}}, {0x67, K::Index, 1, {"ComboBox46"}}};
 
+// "SMS参数设置": type and protocol, service centre and terminal, the modem's
+// own serial port, control numbers.
+const QVector<WriteItem> SmsModemPage = {
+    {0x01, K::Index, 1, {"ComboBox_1"}},
+    {0x02, K::Index, 1, {"ComboBox_2"}},
+    {0x03, K::Index, 1, {"ComboBox_3"}},
+    {0x04, K::ChoiceU32, 4, {"ComboBox_8"}},
+    {0x05, K::Index, 1, {"ComboBox_9"}},
+    {0x06, K::Index, 1, {"ComboBox_10"}},
+    {0x07, K::Index, 1, {"ComboBox_11"}},
+    {0x08, K::Index, 1, {"ComboBox_12"}},
+    {0x20, K::Text, N, {"Edit_2"}},
+    {0x21, K::Text, N, {"Edit_11"}},
+    {0x22, K::List, N, {"Edit_12", "Edit_13", "Edit_14"}},
+    {0x23, K::Text, N, {"Edit_1"}},
+    {0x24, K::Text, N, {"Edit_3"}},
+};
+
+// "扩展参数", first Set button: the output source number, which the read fills
+// from both 0x25 and 0x83 (both travel, so neither stays behind on the modem), and
+// the sixteen backup numbers.
+const QVector<WriteItem> SmsModemNumbers = {
+    {0x25, K::Index, 1, {"ComboBox_14"}},
+    {0x50, K::Text, N, {"Edit24"}},
+    {0x51, K::Text, N, {"Edit25"}},
+    {0x52, K::Text, N, {"Edit26"}},
+    {0x53, K::Text, N, {"Edit27"}},
+    {0x54, K::Text, N, {"Edit28"}},
+    {0x55, K::Text, N, {"Edit29"}},
+    {0x56, K::Text, N, {"Edit30"}},
+    {0x57, K::Text, N, {"Edit31"}},
+    {0x58, K::Text, N, {"Edit32"}},
+    {0x59, K::Text, N, {"Edit33"}},
+    {0x5A, K::Text, N, {"Edit34"}},
+    {0x5B, K::Text, N, {"Edit35"}},
+    {0x5C, K::Text, N, {"Edit36"}},
+    {0x5D, K::Text, N, {"Edit37"}},
+    {0x5E, K::Text, N, {"Edit38"}},
+    {0x5F, K::Text, N, {"Edit39"}},
+    {0x83, K::Index, 1, {"ComboBox_14"}},
+};
+
+// "扩展参数", second Set button: IO alarm data types (1 "HEX", 2 "ASCII", 3 "USC2")
+// and messages, the types first so a read decodes each message by its own type.
+const QVector<WriteItem> SmsModemIoAlarm = {
+    {0x60, K::IndexPlus1, 1, {"ComboBox_15"}},
+    {0x61, K::IndexPlus1, 1, {"ComboBox_16"}},
+    {0x62, K::IndexPlus1, 1, {"ComboBox_17"}},
+    {0x63, K::IndexPlus1, 1, {"ComboBox_18"}},
+    {0x64, K::TextOrUcs2, N, {"Edit40", "ComboBox_15"}},
+    {0x65, K::TextOrUcs2, N, {"Edit41", "ComboBox_16"}},
+    {0x66, K::TextOrUcs2, N, {"Edit42", "ComboBox_17"}},
+    {0x67, K::TextOrUcs2, N, {"Edit43", "ComboBox_18"}},
+    {0x68, K::IndexPlus1, 1, {"ComboBox_19"}},
+    {0x69, K::IndexPlus1, 1, {"ComboBox_20"}},
+    {0x6A, K::IndexPlus1, 1, {"ComboBox_21"}},
+    {0x6B, K::IndexPlus1, 1, {"ComboBox_22"}},
+    {0x6C, K::TextOrUcs2, N, {"Edit44", "ComboBox_19"}},
+    {0x6D, K::TextOrUcs2, N, {"Edit45", "ComboBox_20"}},
+    {0x6E, K::TextOrUcs2, N, {"Edit46", "ComboBox_21"}},
+    {0x6F, K::TextOrUcs2, N, {"Edit47", "ComboBox_22"}},
+};
+
 const QVector<WriteItem> *const Pages[] = {
     nullptr, &Page1, &Page2, &Page3, &Page4, &Page5, &Page6, &Page7, &Page8, &Page9, &Page10,
     &Page11, &Page12, &Page13, &Page14, &Page15, &Page16, &Page17, &Page18, &Page19,
@@ -175,4 +238,14 @@ QVector<WriteItem> WriteItemsOf(int pageSelector)
     if (pageSelector >= 1 && pageSelector <= 19)
         return *Pages[pageSelector];
     return {};
+}
+
+QVector<WriteItem> SmsModemWriteItemsOf(int group)
+{
+    switch (group) {
+    case 1: return SmsModemPage;
+    case 2: return SmsModemNumbers;
+    case 3: return SmsModemIoAlarm;
+    default: return {};
+    }
 }

@@ -51,3 +51,11 @@ struct WriteItem {
 // The rows of one page selector (1 to 19; 99 = 1, 2 and 3 in that order); none for
 // any other selector.
 QVector<WriteItem> WriteItemsOf(int pageSelector);
+
+// The rows of the three SMS-Modem Set buttons: 1 the "SMS参数设置" page
+// (SpeedButton11), 2 the output source number and the backup numbers
+// (SpeedButton14), 3 the IO alarm types and messages (SpeedButton15); none for any
+// other value. Every field travels under the identifier the SMS-Modem read fills it
+// from, in the length and encoding that read takes, so a read followed by a write
+// of unchanged fields sends back the items read. No DTU identifier is among them.
+QVector<WriteItem> SmsModemWriteItemsOf(int group);

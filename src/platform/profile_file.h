@@ -31,6 +31,11 @@ public:
     // In-memory update; save() puts it on disk.
     void setString(const QString &section, const QString &key, const QString &value);
     void setInt(const QString &section, const QString &key, int value);
+    // Deletes a key, as the Windows write function does when given no value.
+    void removeKey(const QString &section, const QString &key);
+    // A new file, or one of plain ASCII, is written in the configured code page, as
+    // 8-bit INI files are; a file that held UTF-8 text stays UTF-8.
+    void useCodePageUnlessUtf8() { if (!existed_ || asciiOnly_) utf8_ = false; }
 
     // Writes the file. On failure returns false, leaves the file as it was and
     // sets error to "Unable to write to <path>".
@@ -63,6 +68,7 @@ private:
 
     void parse(const QByteArray &bytes);
     void addLine(QByteArray bytes, QByteArray end);
+    void reindex(Section &s) const; // its keys and last non-blank line, from its lines
     QString decodeLine(const QByteArray &bytes) const;
     QByteArray encodeLine(const QString &text) const;
     const Section *findSection(const QString &name) const;
@@ -77,6 +83,7 @@ private:
     bool existed_ = false;
     bool unreadable_ = false;
     bool utf8_ = true;        // new and changed lines: UTF-8, else the code page
+    bool asciiOnly_ = true;
     bool byteOrderMark_ = false;
     QByteArray lineEnd_ = "\n"; // for new lines: the file's own
 };

@@ -29,10 +29,18 @@ QByteArray TextCodec::encode(const QString &text)
     return enc.encode(text);
 }
 
+// A decoder keeps an unfinished character for the next call and so would drop it at
+// the end of a text. A line feed after the text completes it: the unfinished
+// character shows as U+FFFD, which the encoder then refuses to send back.
 QString TextCodec::decode(const QByteArray &bytes)
 {
+    if (bytes.isEmpty())
+        return {};
     QStringDecoder dec(current().constData());
-    return dec.decode(bytes);
+    QString text = dec.decode(bytes + '\n');
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
 }
 
 QString TextCodec::decodeFileText(const QByteArray &bytes, bool *wasUtf8)

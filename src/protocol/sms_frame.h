@@ -38,6 +38,10 @@ struct SmsMessage {
 // Contents longer than the two-byte length field can carry.
 constexpr int SmsMaxContent = 0xFFFF;
 
+// The longest number (in bytes) the head byte carries: six bits in the new
+// version, the whole byte in the old one. A longer number is refused, never cut.
+constexpr int SmsMaxNumberBytes(bool newVersion) { return newVersion ? 0x3F : 0xFF; }
+
 // The bytes to send: the A frame or, for type B, the content alone.
 QByteArray BuildSmsFrame(const SmsMessage &message);
 

@@ -113,9 +113,12 @@ bool SmsSending::SendSms()
     message.text = form.text(Message);
     message.text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
-    // The two-byte length cannot carry more; a cut frame would send a wrong message.
-    if (SmsContent(message.dataType, message.text).size() > SmsMaxContent) {
-        ctx_.presenter.warning(Text(TooLong, chinese()));
+    // The head byte and the two-byte length cannot carry more; a cut frame would
+    // send a wrong message, or send it to a wrong number.
+    const int maxNumber = SmsMaxNumberBytes(message.newVersion);
+    const bool numberTooLong = message.protocol == SmsProtocol::A && TextCodec::encode(message.number).size() > maxNumber;
+    if (numberTooLong || SmsContent(message.dataType, message.text).size() > SmsMaxContent) {
+        ctx_.presenter.warning(numberTooLong ? Text(NumberTooLong, chinese()).arg(maxNumber) : Text(TooLong, chinese()));
         SetSmsSending(false);
         stopFlag_ = true;
         ctx_.form.setVisible(Progress, false);

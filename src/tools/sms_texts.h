@@ -11,6 +11,7 @@ using Pair = TextPair;
 inline constexpr Pair EmptyTarget{"目标手机号码或信息内容不能为空！", "Target number or message can not be null!"};
 inline constexpr Pair NotWorking{"当前SMS modem处于配置状态，如果你在读取或设置参数状态后，请重启它！",
                                  "SMS modem is Configuration status,you can not send message!"};
+inline constexpr Pair NumberTooLong{"目标手机号码太长（最多%1个字符）！", "The target number is too long (%1 characters at most)!"};
 inline constexpr Pair TooLong{"信息内容太长（最多65535字节）！", "The message is too long (65535 bytes at most)!"};
 inline constexpr Pair Sending{"正在发送信息......", "Sending message......"};
 // %1 the number.

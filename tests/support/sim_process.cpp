@@ -8,9 +8,9 @@ QString SimProcess::Program(const QString &name)
     return dir.isEmpty() ? QString() : QDir(dir).filePath(name);
 }
 
-SimProcess::SimProcess(const QStringList &arguments)
+SimProcess::SimProcess(const QStringList &arguments, const QString &name)
 {
-    const QString program = Program(QStringLiteral("dtu-sim"));
+    const QString program = Program(name);
     if (program.isEmpty()) {
         error_ = QStringLiteral("DTU_BIN_DIR is not set");
         return;
@@ -24,7 +24,7 @@ SimProcess::SimProcess(const QStringList &arguments)
     while (!process_.canReadLine() && !deadline.hasExpired() && process_.state() == QProcess::Running)
         process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     if (!process_.canReadLine()) {
-        error_ = QStringLiteral("dtu-sim printed no path: %1").arg(QString::fromLocal8Bit(process_.readAllStandardError()));
+        error_ = QStringLiteral("%1 printed nothing: %2").arg(name, QString::fromLocal8Bit(process_.readAllStandardError()));
         return;
     }
     path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();

@@ -1,14 +1,16 @@
 #pragma once
-// dtu-sim started from DTU_BIN_DIR for end-to-end tests; stopped when destroyed.
+// dtu-sim (or another program of ours, such as dtu-relay) started from DTU_BIN_DIR
+// for end-to-end tests; stopped when destroyed.
 #include <QProcess>
 #include <QStringList>
 
 class SimProcess {
 public:
-    explicit SimProcess(const QStringList &arguments = {});
+    explicit SimProcess(const QStringList &arguments = {}, const QString &name = QStringLiteral("dtu-sim"));
     ~SimProcess();
 
-    // The path of the simulator's pseudo-terminal end, "" when it did not start.
+    // The first line the program printed (dtu-sim: its pseudo-terminal end, its WiFi
+    // port or "relay ID"; dtu-relay: its port), "" when it did not start.
     QString path() const { return path_; }
     QString errorText() const { return error_; }
     // What the simulator wrote to stderr so far (with --verbose: the bytes it saw).

@@ -12,6 +12,11 @@ inline constexpr Pair Loaded{"Get Parameters successfully!", "Get Parameters suc
 inline constexpr Pair SavedLog{"成功保存参数文件：", "成功保存参数文件："};
 inline constexpr Pair LoadedLog{"成功读取参数文件：", "成功读取参数文件："};
 
+// A file a load refuses; %1 is its name, %2 the missing section.
+inline constexpr Pair NotReadable{"%1不是参数文件：无法读取！", "%1 is not a parameter file: it cannot be read!"};
+inline constexpr Pair BinaryFile{"%1不是参数文件：含有二进制数据！", "%1 is not a parameter file: it holds binary data!"};
+inline constexpr Pair MissingSection{"%1不是参数文件：缺少[%2]节！", "%1 is not a parameter file: it has no [%2] section!"};
+
 // Both dialogs: one filter entry whose description and pattern are *.ini.
 inline constexpr const char *Filter = "*.ini (*.ini)";
 inline constexpr const char *DefaultSuffix = "ini";

@@ -10,6 +10,9 @@ inline constexpr Pair ReadingSerial{"正在读取所有参数......", "Reading p
 inline constexpr Pair ReadingNetwork{"正在通过网络读取所有参数......", "Reading parameters by network......"};
 inline constexpr Pair ReadingWiFi{"正在通过WiFi读取所有参数......", "Reading local parameters by WiFi......"};
 inline constexpr Pair ReadDone{"参数读取成功！", "Read parameters Successfully!"};
+// A reply that stopped before the size its head announced: nothing of it is used.
+inline constexpr Pair IncompleteReply{"设备回复不完整", "Incomplete reply from the device"};
+inline constexpr Pair NoiseDropped{"丢弃回复前的杂散字节：", "Dropped bytes before a reply: "};
 
 using SerialTexts::Cn;
 using SerialTexts::En;
