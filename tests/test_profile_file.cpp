@@ -211,6 +211,21 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("[S]\nk=3\n"));
     }
 
+    // Removing a key takes its line only; a later duplicate of it then counts.
+    void removingAKeyKeepsTheRest()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "[S]\r\nA=1\r\nk=caf\xE9\r\nk=2\r\n\r\n[T]\r\nk=3");
+        ProfileFile f(path);
+        f.removeKey("s", "K");
+        QCOMPARE(f.readString("S", "k", ""), QString("2"));
+        f.removeKey("T", "k");
+        f.removeKey("None", "k");
+        f.setString("S", "B", "4");
+        QVERIFY(f.save());
+        QCOMPARE(readFile(path), QByteArray("[S]\r\nA=1\r\nk=2\r\nB=4\r\n\r\n[T]"));
+    }
+
     void listsSectionsAndKeys()
     {
         QTemporaryDir dir;

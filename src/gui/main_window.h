@@ -51,8 +51,8 @@ public:
     SmsSending &smsSending() { return *sms_; }
     ReplyDispatcher &dispatcher() { return *dispatcher_; }
     TfrmPortSet &portDialog() { return *portDialog_; }
-    ChangeMarker &changeMarker() { return *marker_; }
     ViewMenu &viewMenu() { return *viewMenu_; }
+    ChangeMarker &changeMarker() { return *marker_; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -118,7 +118,7 @@ void ProfileFile::parse(const QByteArray &all)
         bytes = bytes.sliced(ByteOrderMark.size());
     }
     bool wasUtf8 = true;
-    asciiOnly_ = isAscii(all);
+    asciiOnly_ = isAscii(bytes.toByteArray());
     if (!asciiOnly_)
         TextCodec::decodeFileText(all, &wasUtf8);
     utf8_ = wasUtf8;
@@ -289,6 +289,21 @@ void ProfileFile::setString(const QString &section, const QString &key, const QS
     s.lastFilled = at;
 }
 
+void ProfileFile::reindex(Section &s) const
+{
+    s.keys.clear();
+    s.lastFilled = s.header ? 0 : -1;
+    QString key, value;
+    for (int i = s.header ? 1 : 0; i < int(s.lines.size()); ++i) {
+        const QByteArray &bytes = s.lines[size_t(i)].bytes;
+        const qsizetype eq = bytes.indexOf('=');
+        if (eq > 0 && splitKeyLine(decodeLine(bytes.left(eq + 1)), &key, &value) && !s.keys.contains(key.toLower()))
+            s.keys.insert(key.toLower(), i);
+        if (!isBlank(bytes))
+            s.lastFilled = i;
+    }
+}
+
 void ProfileFile::removeKey(const QString &section, const QString &key)
 {
     const auto it = sectionIndex_.constFind(section.toLower());
@@ -298,22 +313,12 @@ void ProfileFile::removeKey(const QString &section, const QString &key)
     const auto k = s.keys.constFind(key.toLower());
     if (k == s.keys.constEnd())
         return;
-    const int removed = k.value();
-    if (removed > 0 && s.lines[size_t(removed)].end.isEmpty())
-        s.lines[size_t(removed - 1)].end = QByteArray(); // it was the file's last line
-    s.lines.erase(s.lines.begin() + removed);
-    // The section's index again: a later duplicate of the key now comes first.
-    s.keys.clear();
-    s.lastFilled = s.header ? 0 : -1;
-    QString name, value;
-    for (int i = s.header ? 1 : 0; i < int(s.lines.size()); ++i) {
-        const QByteArray &bytes = s.lines[size_t(i)].bytes;
-        const qsizetype eq = bytes.indexOf('=');
-        if (eq > 0 && splitKeyLine(decodeLine(bytes.left(eq + 1)), &name, &value) && !s.keys.contains(name.toLower()))
-            s.keys.insert(name.toLower(), i);
-        if (!isBlank(bytes))
-            s.lastFilled = i;
-    }
+    const int at = k.value();
+    const QByteArray end = s.lines[size_t(at)].end;
+    s.lines.erase(s.lines.begin() + at);
+    if (end.isEmpty() && at > 0 && size_t(at) == s.lines.size())
+        s.lines.back().end = QByteArray(); // the file still ends without a line end
+    reindex(s); // a later duplicate of the key now counts
 }
 
 void ProfileFile::setInt(const QString &section, const QString &key, int value)

@@ -68,6 +68,7 @@ private:
 
     void parse(const QByteArray &bytes);
     void addLine(QByteArray bytes, QByteArray end);
+    void reindex(Section &s) const; // its keys and last non-blank line, from its lines
     QString decodeLine(const QByteArray &bytes) const;
     QByteArray encodeLine(const QString &text) const;
     const Section *findSection(const QString &name) const;
