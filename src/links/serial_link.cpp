@@ -32,8 +32,10 @@ bool SerialLink::SerialOpen(int port)
 {
     const int code = ports_.open(port);
     if (code == Sio::Ok) {
-        if (port == comPort_)
+        if (port == comPort_) {
+            assembler_.reset(); // half a reply from before belongs to nothing now
             drainLater_.start();
+        }
         return true;
     }
     QString extra;
