@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 GuiPresenter::GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log)
     : window_(window), log_(log)
@@ -36,7 +39,21 @@ QString GuiPresenter::status(int panel) const
 
 void GuiPresenter::log(const QString &line)
 {
-    log_->appendPlainText(line);
+    log_->appendPlainText(line.size() > MaxLogChars ? line.left(MaxLogChars) + QStringLiteral("...") : line);
+    QTextDocument *doc = log_->document();
+    const int excess = doc->characterCount() - MaxLogChars;
+    if (excess <= 0)
+        return;
+    // Whole lines go from the top until the log is back under its bound.
+    QTextBlock block = doc->begin();
+    int end = 0;
+    while (block.isValid() && block.next().isValid() && end < excess) {
+        end = block.position() + block.length();
+        block = block.next();
+    }
+    QTextCursor cursor(doc);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void GuiPresenter::clearLog()
