@@ -114,6 +114,7 @@ class TestHostileStreamGui : public QObject {
 private slots:
     void init();
     void cleanup();
+    void logKeepsItsCharacterBound();
     void streamingWithEchoStaysBounded();
     // Last: QCoreApplication::exit ends this thread's event loops for good.
     void questionOpenWhileStreamingEndsOnSigterm();
@@ -149,6 +150,31 @@ void TestHostileStreamGui::cleanup()
     pty.reset();
 }
 
+// Lines past the bound push out the oldest; a line longer than the whole bound is
+// cut; appending at the bound stays cheap.
+void TestHostileStreamGui::logKeepsItsCharacterBound()
+{
+    Presenter &presenter = window->context().presenter;
+    auto *log = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(log);
+    presenter.clearLog();
+    QElapsedTimer slowest;
+    qint64 slowestMs = 0;
+    for (int i = 0; i < 1000; ++i) {
+        slowest.start();
+        presenter.log(QStringLiteral("%1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(995, 'x'));
+        slowestMs = qMax(slowestMs, slowest.elapsed());
+        QVERIFY(log->document()->characterCount() <= GuiPresenter::MaxLogChars + 1);
+    }
+    qInfo("1000 lines of 1000 characters: slowest append %lld ms", slowestMs);
+    QVERIFY(log->document()->firstBlock().text().startsWith(QStringLiteral("08")));
+    QVERIFY(log->document()->lastBlock().text().startsWith(QStringLiteral("0999 ")));
+
+    presenter.log(QString(GuiPresenter::MaxLogChars * 2, 'y'));
+    QCOMPARE(log->document()->blockCount(), 1);
+    QCOMPARE(log->document()->firstBlock().text(), QString(GuiPresenter::MaxLogChars, 'y') + QStringLiteral("..."));
+}
+
 // 20 s without a pause: every 1 MiB piece is echoed shortened, the log keeps its
 // character bound, memory stops growing and the event loop keeps turning.
 void TestHostileStreamGui::streamingWithEchoStaysBounded()
@@ -166,24 +192,30 @@ void TestHostileStreamGui::streamingWithEchoStaysBounded()
     device.start();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000) {
+    qint64 halfway = 0; // resident half-way: the second half must not keep growing
+    // DTU_STREAM_SECONDS runs longer, to watch memory level off.
+    const qint64 runMs = 1000 * qMax(20, qEnvironmentVariableIntValue("DTU_STREAM_SECONDS"));
+    while (clock.elapsed() < runMs) {
         QTest::qWait(100);
         peak = qMax(peak, residentKiB());
+        if (halfway == 0 && clock.elapsed() >= runMs / 2)
+            halfway = peak;
         QVERIFY2(log->document()->characterCount() <= GuiPresenter::MaxLogChars + 1,
                  qPrintable(QString::number(log->document()->characterCount())));
         for (QTextBlock b = log->document()->begin(); b.isValid(); b = b.next())
             longestLine = qMax(longestLine, b.length());
     }
     device.stop();
-    qInfo("streamed %lld bytes in 20 s: %lld replies; longest stall %lld ms; resident %lld KiB before, "
-          "peak %lld KiB (+%lld KiB); log %d characters, longest line %d",
-          device.sent(), qint64(replies.size()), stalls.longestMs(), before, peak, peak - before,
+    qInfo("streamed %lld bytes in %lld s: %lld replies; longest stall %lld ms; resident %lld KiB before, "
+          "half-way %lld KiB, peak %lld KiB (+%lld KiB); log %d characters, longest line %d",
+          device.sent(), runMs / 1000, qint64(replies.size()), stalls.longestMs(), before, halfway, peak, peak - before,
           log->document()->characterCount(), longestLine);
     QVERIFY2(replies.size() >= 5, "the stream was not cut into 1 MiB replies");
     QVERIFY(longestLine < 4 * 1024 * 3 + 100);
     // Bounds with room: before the bound the window grew by hundreds of MB and froze
     // for seconds on each reply.
     QVERIFY2(peak - before < 64 * 1024, qPrintable(QString::number(peak - before)));
+    QVERIFY2(peak - halfway < 16 * 1024, qPrintable(QString::number(peak - halfway)));
     QVERIFY2(stalls.longestMs() < 500, qPrintable(QString::number(stalls.longestMs())));
 }
 
