@@ -181,7 +181,10 @@ void TestHostileStreamGui::streamingWithEchoStaysBounded()
 {
     auto *log = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
     QVERIFY(log);
-    QSignalSpy replies(&window->serialLink(), &SerialLink::replyReceived);
+    // Counted, not kept: a spy would itself hold every megabyte.
+    int replies = 0;
+    const QMetaObject::Connection counting =
+        connect(&window->serialLink(), &SerialLink::replyReceived, this, [&replies] { ++replies; });
     session->CurrentOperation = QStringLiteral("Read");
     QTest::qWait(200);
     const qint64 before = residentKiB();
@@ -206,11 +209,12 @@ void TestHostileStreamGui::streamingWithEchoStaysBounded()
             longestLine = qMax(longestLine, b.length());
     }
     device.stop();
+    disconnect(counting);
     qInfo("streamed %lld bytes in %lld s: %lld replies; longest stall %lld ms; resident %lld KiB before, "
           "half-way %lld KiB, peak %lld KiB (+%lld KiB); log %d characters, longest line %d",
-          device.sent(), runMs / 1000, qint64(replies.size()), stalls.longestMs(), before, halfway, peak, peak - before,
+          device.sent(), runMs / 1000, qint64(replies), stalls.longestMs(), before, halfway, peak, peak - before,
           log->document()->characterCount(), longestLine);
-    QVERIFY2(replies.size() >= 5, "the stream was not cut into 1 MiB replies");
+    QVERIFY2(replies >= 5, "the stream was not cut into 1 MiB replies");
     QVERIFY(longestLine < 4 * 1024 * 3 + 100);
     // Bounds with room: before the bound the window grew by hundreds of MB and froze
     // for seconds on each reply.
