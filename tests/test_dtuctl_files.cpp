@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 // The "Name=value" lines a read of the device prints.
@@ -109,9 +110,12 @@ void TestDtuctlFiles::loadWritesTheFile()
 
 void TestDtuctlFiles::loadRefusesFiles_data()
 {
-    QTest::addColumn<QByteArray>("content"); // "-" = no file
+    QTest::addColumn<QByteArray>("content"); // "-" = no file; "-fifo", "-zero", "-huge": no regular file of sane size
     QTest::addColumn<QByteArray>("says");
     QTest::newRow("missing") << QByteArray("-") << QByteArray("is not a parameter file: it cannot be read!");
+    QTest::newRow("named pipe") << QByteArray("-fifo") << QByteArray("is not a parameter file: it cannot be read!");
+    QTest::newRow("link to /dev/zero") << QByteArray("-zero") << QByteArray("is not a parameter file: it cannot be read!");
+    QTest::newRow("huge file") << QByteArray("-huge") << QByteArray("is not a parameter file: it cannot be read!");
     QTest::newRow("empty") << QByteArray() << QByteArray("has no [LocalParameters] section");
     QTest::newRow("noise") << QByteArray("\x01\xff\xfe junk\n[\n=x\n") << QByteArray("it holds binary data");
     QTest::newRow("binary with the sections") << QByteArray("[LocalParameters]\n[APNParameters]\n[COMParameters]\n\0\0", 52)
@@ -125,7 +129,15 @@ void TestDtuctlFiles::loadRefusesFiles()
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString path = dir.filePath("p.ini");
-    if (content != "-") {
+    if (content == "-fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (content == "-zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (content == "-huge") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(3) << 30)); // sparse: no disk is spent
+    } else if (content != "-") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);

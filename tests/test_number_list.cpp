@@ -7,8 +7,10 @@
 #include "tools/number_list_editor.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,8 @@ private slots:
     void unwritableFile();
     void captions_data();
     void captions();
+    void hostileFiles_data();
+    void hostileFiles();
 };
 
 void TestNumberList::loadAtStart_data()
@@ -152,6 +156,50 @@ void TestNumberList::captions()
     QFETCH(QStringList, texts);
     const NumberListEditor::Captions c = NumberListEditor::EditorCaptions(language);
     QCOMPARE((QStringList{c.caption, c.label, c.ok, c.cancel}), texts);
+}
+
+// SimCode.txt that is no list: a named pipe would hold the window before it
+// appears, /dev/zero would fill the memory, a huge file would take it. Each is
+// refused without being read, the list stays empty, and OK never writes over it.
+void TestNumberList::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero" << "not a regular file";
+    QTest::newRow("huge file") << "huge" << "larger than 1048576 bytes";
+}
+
+void TestNumberList::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = NumberListFile::PathIn(dir.path());
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(3) << 30)); // sparse: no disk is spent
+    }
+    MemoryForm form;
+    form.setItems("ComboBox_4", {"old"});
+    QString refusal;
+    NumberListEditor::LoadTargetList(form, dir.path(), &refusal, false);
+    QCOMPARE(refusal, reason);
+    QCOMPARE(form.items("ComboBox_4"), QStringList());
+    QCOMPARE(NumberListEditor::NotReadText(dir.path(), refusal, false), path + " was not read: " + reason);
+
+    RecordingPresenter presenter;
+    QVERIFY(!NumberListEditor::Accept(form, presenter, "EN", dir.path(), "222\n"));
+    QCOMPARE(presenter.lastMessage(), "Unable to write to " + path + " (" + reason + "); the old file is kept!");
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink() || after.isFile(), kind != "fifo");
+    if (kind == "huge")
+        QCOMPARE(after.size(), qint64(3) << 30);
 }
 
 QTEST_GUILESS_MAIN(TestNumberList)

@@ -49,6 +49,8 @@ private slots:
     void ignoredReplies_data();
     void ignoredReplies();
     void logEcho();
+    void longReplyEchoedShort_data();
+    void longReplyEchoedShort();
     void addressedReplyNamesTheDevice_data();
     void addressedReplyNamesTheDevice();
     void hostileRepliesChangeNothingVisible();
@@ -198,6 +200,33 @@ void TestReplyDispatcher::logEcho()
 
     f.dispatcher.DispatchReply("B"); // 1002 lines: emptied first
     QCOMPARE(f.presenter.logLines, (QStringList{"Receive(ASCII):B", "Receive(HEX):42 "}));
+}
+
+// A reply of up to 4096 bytes is echoed whole; a longer one by its first 1024
+// bytes and its length, so a device that never goes quiet cannot put megabytes
+// into one log line.
+void TestReplyDispatcher::longReplyEchoedShort_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("4096 bytes: whole") << 4096 << 4096;
+    QTest::newRow("4097 bytes: shortened") << 4097 << 1024;
+    QTest::newRow("1 MiB: shortened") << (1 << 20) << 1024;
+}
+
+void TestReplyDispatcher::longReplyEchoedShort()
+{
+    QFETCH(int, size);
+    QFETCH(int, shown);
+    Fixture f;
+    f.session.ShowCodes = true;
+    f.session.CurrentOperation = QStringLiteral("Read");
+    f.dispatcher.DispatchReply(QByteArray(size, 'x'));
+    QCOMPARE(f.presenter.logLines.size(), 2);
+    const QString tail = shown < size ? QStringLiteral("... (%1 bytes)").arg(size) : QString();
+    QCOMPARE(f.presenter.logLines.at(0),
+             "Receive(ASCII):" + QString(shown, 'x') + (tail.isEmpty() ? QString() : " " + tail));
+    QCOMPARE(f.presenter.logLines.at(1), "Receive(HEX):" + QString("78 ").repeated(shown) + tail);
 }
 
 // The ID and area code are kept in Config.ini: one that would break its lines

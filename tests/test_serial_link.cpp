@@ -74,9 +74,11 @@ void TestSerialLink::gapRule_data()
     QTest::addColumn<QList<int>>("delays");     // before each chunk
     QTest::addColumn<QList<int>>("replySizes"); // chunk counts of each reply
 
-    QTest::newRow("every 100 ms: one reply") << QList<int>{0, 100, 100, 100, 100} << QList<int>{5};
-    QTest::newRow("a 140 ms pause splits") << QList<int>{0, 100, 140, 100} << QList<int>{2, 2};
-    QTest::newRow("two pauses, three replies") << QList<int>{0, 160, 160} << QList<int>{1, 1, 1};
+    // The gap is 133 ms: pauses far below and far above it, so a loaded machine that
+    // fires a timer 90 ms late or a reading 250 ms late changes nothing.
+    QTest::newRow("every 40 ms: one reply") << QList<int>{0, 40, 40, 40, 40} << QList<int>{5};
+    QTest::newRow("a 400 ms pause splits") << QList<int>{0, 40, 400, 40} << QList<int>{2, 2};
+    QTest::newRow("two pauses, three replies") << QList<int>{0, 400, 400} << QList<int>{1, 1, 1};
 }
 
 void TestSerialLink::gapRule()

@@ -7,10 +7,12 @@
 #include "program_run.h"
 #include "sim_process.h"
 #include "tools/sms_sending.h"
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 // What the simulator printed, once it has printed lines lines (or 3 s passed).
@@ -36,6 +38,8 @@ private slots:
     void dtuctlGroupFromFile();
     void dtuctlBadInput_data();
     void dtuctlBadInput();
+    void dtuctlHostileList_data();
+    void dtuctlHostileList();
 };
 
 void TestSmsE2e::initTestCase()
@@ -158,6 +162,37 @@ void TestSmsE2e::dtuctlBadInput()
     QFETCH(int, exitCode);
     const ProgramRun r = dtuctl(arguments);
     QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + " " + QString::fromLocal8Bit(r.err)));
+}
+
+// dtuctl sms --to-file with a list that is no list ends at once with the reason,
+// never waiting on a pipe or reading /dev/zero to the end.
+void TestSmsE2e::dtuctlHostileList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "not a regular file";
+    QTest::newRow("link to /dev/zero") << "zero" << "not a regular file";
+    QTest::newRow("huge file") << "huge" << "larger than 1048576 bytes";
+}
+
+void TestSmsE2e::dtuctlHostileList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString list = dir.filePath("SimCode.txt");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", list));
+    else {
+        QFile f(list);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(3) << 30));
+    }
+    const ProgramRun r = RunProgram("dtuctl", {"--port", "/dev/null", "sms", "--to-file", list, "Hello"}, 20000);
+    QVERIFY2(r.exitCode == 3, qPrintable(QString::number(r.exitCode) + " " + QString::fromLocal8Bit(r.err)));
+    QCOMPARE(QString::fromLocal8Bit(r.err).trimmed(), "dtuctl: cannot read " + list + ": " + reason);
 }
 
 QTEST_GUILESS_MAIN(TestSmsE2e)

@@ -81,6 +81,8 @@ private slots:
     void smsModemAnswers();
     void smsSendingReplyIsNoWriteAnswer();
     void repliesWaitWhileTheQuestionIsOpen();
+    void heldRepliesAreBounded_data();
+    void heldRepliesAreBounded();
     void smsModemRestartReopensThePort();
 };
 
@@ -300,6 +302,50 @@ void TestWriteAnswers::repliesWaitWhileTheQuestionIsOpen()
     QCOMPARE(presenter.questions.size(), 2);
     QCOMPARE(presenter.messages.size(), 1);
     QCOMPARE(presenter.lastMessage(), QStringLiteral("Set parameters Failed!"));
+}
+
+// A device that streams while the question is open: the replies that wait are
+// bounded in number and in bytes, the overflow is dropped with one log line, and
+// those kept are handled in order once the question is answered.
+void TestWriteAnswers::heldRepliesAreBounded_data()
+{
+    QTest::addColumn<int>("replySize");
+    QTest::addColumn<int>("kept"); // 0x93 answers kept of 40
+    QTest::newRow("small replies: bounded in number") << 5 << ReplyDispatcher::MaxHeldReplies;
+    QTest::newRow("1 MiB replies: bounded in bytes") << (1 << 20) << int(ReplyDispatcher::MaxHeldBytes >> 20);
+}
+
+void TestWriteAnswers::heldRepliesAreBounded()
+{
+    QFETCH(int, replySize);
+    QFETCH(int, kept);
+    Session session;
+    MemoryForm form;
+    NestingPresenter presenter;
+    AppContext ctx{session, form, presenter};
+    session.UiLanguage = QStringLiteral("EN");
+    CreateMainWindow(ctx);
+    session.CurrentOperation = QStringLiteral("Set");
+    ReplyDispatcher dispatcher(ctx);
+    QSignalSpy answered(&dispatcher, &ReplyDispatcher::writeAnswered);
+    // 0x93 padded to the size: 7B 93 len(2) padding 7C.
+    const int pad = replySize - 5;
+    const QByteArray refused = QByteArray("\x7B\x93", 2) + char(pad >> 8 & 0xFF) + char(pad & 0xFF)
+                               + QByteArray(pad, 'x') + QByteArray("\x7C", 1);
+    int heldMost = 0;
+    presenter.duringQuestion = [&] {
+        for (int i = 0; i < 40; ++i) {
+            dispatcher.DispatchReply(refused);
+            heldMost = qMax(heldMost, dispatcher.heldCount());
+        }
+    };
+
+    dispatcher.DispatchReply(direct(0x92));
+
+    QCOMPARE(heldMost, kept);
+    QCOMPARE(presenter.logLines.count("Too many replies while the question is open: later replies are dropped"), 1);
+    QCOMPARE(answered.size(), 1 + kept);
+    QCOMPARE(dispatcher.heldCount(), 0);
 }
 
 // 0x9B reopens the port with the serial settings the SMS page wrote; without a

@@ -2,6 +2,7 @@
 // pseudo-terminal pair and prints the path of the tool's end (or serves an
 // existing port), answers the search and the parameter reads from the block it
 // holds, and drops what it does not understand.
+#include "platform/whole_file.h"
 #include "device_state.h"
 #include "factory_parameters.h"
 #include "port_transport.h"
@@ -179,13 +180,15 @@ int main(int argc, char **argv)
     state.software = parser.value(software);
     QByteArray block;
     if (parser.isSet(items)) {
-        QFile file(parser.value(items));
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        const QString path = parser.value(items);
+        constexpr qint64 MaxItemsBytes = 1 << 20;
+        const WholeFile::Contents file = WholeFile::Read(path, MaxItemsBytes);
+        if (!file.ok()) {
+            fail(QStringLiteral("cannot read %1: %2").arg(path, WholeFile::Reason(file, MaxItemsBytes, false)));
             return 3;
         }
-        if (!ParseItemsText(file.readAll(), &block, &error)) {
-            fail(QStringLiteral("%1: %2").arg(file.fileName(), error));
+        if (!ParseItemsText(file.bytes, &block, &error)) {
+            fail(QStringLiteral("%1: %2").arg(path, error));
             return 3;
         }
     } else {

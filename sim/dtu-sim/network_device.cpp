@@ -37,18 +37,31 @@ QByteArray BuildAddressedReply(const NetworkDeviceState &net, quint8 code, const
     return r.append(TCommFun::SumCheckByte(r));
 }
 
-QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, const QByteArray &bytes,
+QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, QByteArray &pending, bool quiet,
                                  QStringList *notes)
 {
+    const QByteArray &bytes = pending;
     QByteArray out;
     auto note = [notes](const QString &n) { if (notes) notes->append(n); };
     qsizetype pos = bytes.indexOf(AddressedHead);
-    while (pos >= 0 && pos + HeaderSize + 1 <= bytes.size()) {
+    // Where the bytes not yet answered begin: an unfinished frame waits there.
+    qsizetype unfinished = -1;
+    while (pos >= 0) {
+        if (pos + HeaderSize + 1 > bytes.size()) {
+            unfinished = pos;
+            break;
+        }
         const auto code = quint8(bytes.at(pos + 17));
         qsizetype next = pos + HeaderSize + 1; // header and check byte
         switch (code) {
         case Cmd::ReadAllNetwork: {
+            // The identifiers asked for run to the next frame or, the connection
+            // having gone quiet, to the end.
             qsizetype end = bytes.indexOf(AddressedHead, next);
+            if (end < 0 && !quiet) {
+                unfinished = pos;
+                break;
+            }
             if (end < 0)
                 end = bytes.size();
             const QByteArray ids = bytes.mid(next, end - next);
@@ -60,9 +73,12 @@ QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, c
             break;
         }
         case Cmd::WriteNetwork: {
-            if (pos + HeaderSize + 2 > bytes.size())
-                return out;
-            const int length = (quint8(bytes.at(pos + 19)) << 8) | quint8(bytes.at(pos + 20));
+            const int length = pos + HeaderSize + 2 <= bytes.size()
+                ? (quint8(bytes.at(pos + 19)) << 8) | quint8(bytes.at(pos + 20)) : -1;
+            if (length < 0 || pos + 21 + length + 1 > bytes.size()) {
+                unfinished = pos;
+                break;
+            }
             const QByteArray block = bytes.mid(pos + 21, length);
             const bool stored = block.size() == length && !device.refuseWrites
                 && (device.forgetWrites ? ParameterStore(device.parameters).write(block) : device.parameters.write(block));
@@ -82,8 +98,10 @@ QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, c
             note(QStringLiteral("factory parameters restored"));
             break;
         case Cmd::SetIo:
-            if (pos + HeaderSize + 2 > bytes.size())
-                return out;
+            if (pos + HeaderSize + 3 > bytes.size()) {
+                unfinished = pos;
+                break;
+            }
             for (int i = 0; i < 2; ++i) {
                 const auto v = quint8(bytes.at(pos + HeaderSize + i));
                 if (v <= 1)
@@ -102,9 +120,65 @@ QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, c
             next = pos + 2;
             break;
         }
+        if (unfinished >= 0)
+            break;
         pos = bytes.indexOf(AddressedHead, next);
     }
+    if (unfinished < 0) {
+        // Everything is answered or noise; a last A8 may begin the next frame.
+        const bool headBegins = !pending.isEmpty() && pending.endsWith(AddressedHead.left(1));
+        pending = headBegins ? AddressedHead.left(1) : QByteArray();
+    } else {
+        pending.remove(0, unfinished);
+    }
     return out;
+}
+
+AddressedRequestGatherer::AddressedRequestGatherer(DeviceState &device, NetworkDeviceState &net, QObject *parent)
+    : QObject(parent), device_(device), net_(net)
+{
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(QuietMs);
+    connect(&quiet_, &QTimer::timeout, this, [this] { answer(true); });
+    stale_.setSingleShot(true);
+    stale_.setInterval(StaleMs);
+    connect(&stale_, &QTimer::timeout, this, [this] {
+        reset();
+        emit answered({}, {QStringLiteral("unfinished request dropped")});
+    });
+}
+
+void AddressedRequestGatherer::feed(const QByteArray &bytes)
+{
+    pending_ += bytes;
+    if (pending_.size() > MaxPending) {
+        reset();
+        emit answered({}, {QStringLiteral("request longer than any frame dropped")});
+        return;
+    }
+    answer(false);
+}
+
+void AddressedRequestGatherer::reset()
+{
+    pending_.clear();
+    quiet_.stop();
+    stale_.stop();
+}
+
+void AddressedRequestGatherer::answer(bool quiet)
+{
+    QStringList notes;
+    const QByteArray reply = AnswerAddressedFrames(device_, net_, pending_, quiet, &notes);
+    if (pending_.isEmpty()) {
+        quiet_.stop();
+        stale_.stop();
+    } else if (!quiet) {
+        quiet_.start();
+        stale_.start();
+    }
+    if (!reply.isEmpty() || !notes.isEmpty())
+        emit answered(reply, notes);
 }
 
 WiFiDeviceServer::WiFiDeviceServer(DeviceState &device, NetworkDeviceState &net, bool verbose, QObject *parent)
@@ -114,18 +188,21 @@ WiFiDeviceServer::WiFiDeviceServer(DeviceState &device, NetworkDeviceState &net,
         while (QTcpSocket *socket = server_.nextPendingConnection()) {
             trace(verbose_, "wifi", QStringLiteral("tool connected"));
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            auto *requests = new AddressedRequestGatherer(device_, net_, socket);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, requests] {
                 const QByteArray bytes = socket->readAll();
-                QStringList notes;
-                const QByteArray reply = AnswerAddressedFrames(device_, net_, bytes, &notes);
                 trace(verbose_, "wifi", QStringLiteral("rx ") + QString::fromLatin1(TCommFun::BytesToHex(bytes, true)));
-                for (const QString &n : notes)
-                    trace(verbose_, "wifi", n);
-                if (!reply.isEmpty()) {
-                    trace(verbose_, "wifi", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
-                    SendShaped(device_.replyShape, socket, [socket](const QByteArray &b) { socket->write(b); }, reply);
-                }
+                requests->feed(bytes);
             });
+            connect(requests, &AddressedRequestGatherer::answered, this,
+                    [this, socket](const QByteArray &reply, const QStringList &notes) {
+                        for (const QString &n : notes)
+                            trace(verbose_, "wifi", n);
+                        if (reply.isEmpty())
+                            return;
+                        trace(verbose_, "wifi", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
+                        SendShaped(device_.replyShape, socket, [socket](const QByteArray &b) { socket->write(b); }, reply);
+                    });
         }
     });
 }
@@ -139,8 +216,9 @@ bool WiFiDeviceServer::listen(quint16 port, QString *error)
 }
 
 RelayDeviceClient::RelayDeviceClient(DeviceState &device, NetworkDeviceState &net, bool verbose, QObject *parent)
-    : QObject(parent), device_(device), net_(net), verbose_(verbose)
+    : QObject(parent), device_(device), net_(net), verbose_(verbose), requests_(device, net)
 {
+    connect(&requests_, &AddressedRequestGatherer::answered, this, &RelayDeviceClient::onAnswered);
     heart_.setInterval(HeartbeatMs);
     retry_.setSingleShot(true);
     retry_.setInterval(RetryMs);
@@ -148,6 +226,7 @@ RelayDeviceClient::RelayDeviceClient(DeviceState &device, NetworkDeviceState &ne
     connect(&retry_, &QTimer::timeout, this, [this] { socket_.connectToHost(host_, port_); });
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         trace(verbose_, "relay", QStringLiteral("connected"));
+        requests_.reset();
         heartbeat();
         heart_.start();
     });
@@ -177,15 +256,18 @@ void RelayDeviceClient::onRead()
     const QByteArray bytes = StripRelayAnswers(socket_.readAll(), net_.id);
     if (bytes.isEmpty())
         return;
-    QStringList notes;
-    const QByteArray reply = AnswerAddressedFrames(device_, net_, bytes, &notes);
     trace(verbose_, "relay", QStringLiteral("rx ") + QString::fromLatin1(TCommFun::BytesToHex(bytes, true)));
+    requests_.feed(bytes);
+}
+
+void RelayDeviceClient::onAnswered(const QByteArray &reply, const QStringList &notes)
+{
     for (const QString &n : notes)
         trace(verbose_, "relay", n);
-    if (!reply.isEmpty()) {
-        trace(verbose_, "relay", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
-        SendShaped(device_.replyShape, this, [this](const QByteArray &b) { socket_.write(b); }, reply);
-    }
+    if (reply.isEmpty())
+        return;
+    trace(verbose_, "relay", QStringLiteral("tx ") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
+    SendShaped(device_.replyShape, this, [this](const QByteArray &b) { socket_.write(b); }, reply);
 }
 
 WiFiDeviceServer::~WiFiDeviceServer()

@@ -25,9 +25,40 @@ struct NetworkDeviceState {
     quint8 inputs[2] = {1, 0};    // pins 6 and 10
 };
 
-// The replies to every addressed frame in one read; other bytes are ignored.
-QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, const QByteArray &bytes,
+// The replies to every whole addressed frame in pending, which keeps what is not
+// answered yet: a frame cut short by the read. A read frame's identifiers run to the
+// next frame, or to the end once the connection has gone quiet. Other bytes are
+// ignored.
+QByteArray AnswerAddressedFrames(DeviceState &device, NetworkDeviceState &net, QByteArray &pending, bool quiet,
                                  QStringList *notes = nullptr);
+
+// The requests of one connection, gathered across reads as the tool gathers replies:
+// a frame cut by a read waits for its rest, up to StaleMs after the last byte; a
+// read frame's identifiers end when the connection has been quiet for QuietMs.
+class AddressedRequestGatherer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int QuietMs = 50;
+    static constexpr int StaleMs = 3000;
+    // Far above the longest frame (a write of 65535 bytes): more is a hostile peer.
+    static constexpr qsizetype MaxPending = 128 * 1024;
+
+    AddressedRequestGatherer(DeviceState &device, NetworkDeviceState &net, QObject *parent = nullptr);
+    void feed(const QByteArray &bytes);
+    void reset();
+
+signals:
+    void answered(const QByteArray &reply, const QStringList &notes);
+
+private:
+    void answer(bool quiet);
+
+    DeviceState &device_;
+    NetworkDeviceState &net_;
+    QByteArray pending_;
+    QTimer quiet_;
+    QTimer stale_;
+};
 
 // A8 81 id zone code 01 payload check.
 QByteArray BuildAddressedReply(const NetworkDeviceState &net, quint8 code, const QByteArray &payload);
@@ -67,11 +98,13 @@ public:
 private:
     void heartbeat();
     void onRead();
+    void onAnswered(const QByteArray &reply, const QStringList &notes);
 
     DeviceState &device_;
     NetworkDeviceState &net_;
     bool verbose_;
     QTcpSocket socket_;
+    AddressedRequestGatherer requests_;
     QTimer heart_;
     QTimer retry_;
     QString host_;

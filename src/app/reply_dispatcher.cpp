@@ -56,6 +56,22 @@ bool holdsControlCharacter(const QByteArray &raw)
             return true;
     return false;
 }
+
+// A long reply is echoed by its head and its length, so a device that streams
+// without pause cannot grow the log by megabytes a line.
+constexpr int EchoWholeUpTo = 4096;
+constexpr int EchoHead = 1024;
+
+QString echoTail(const QByteArray &reply)
+{
+    return reply.size() > EchoWholeUpTo ? QStringLiteral("... (%1 bytes)").arg(reply.size()) : QString();
+}
+
+QByteArray echoed(const QByteArray &reply)
+{
+    return reply.size() > EchoWholeUpTo ? reply.left(EchoHead) : reply;
+}
+
 // At most the first 64 bytes as spaced hex, then the count of the rest.
 QString shortHex(const QByteArray &bytes)
 {
@@ -139,8 +155,10 @@ void ReplyDispatcher::NoiseDropped(const QByteArray &bytes)
 
 void ReplyDispatcher::DispatchReply(const QByteArray &reply)
 {
+    if (stopped_)
+        return;
     if (holding_) {
-        held_.append(reply);
+        hold(reply);
         return;
     }
     const QByteArray hex = TCommFun::BytesToHex(reply);
@@ -158,8 +176,31 @@ void ReplyDispatcher::DispatchReply(const QByteArray &reply)
 void ReplyDispatcher::logReply(const QByteArray &reply)
 {
     TrimLog(ctx_.presenter);
-    ctx_.presenter.log(QStringLiteral("Receive(ASCII):") + printable(reply));
-    ctx_.presenter.log(QStringLiteral("Receive(HEX):") + QString::fromLatin1(TCommFun::BytesToHex(reply, true)));
+    const QByteArray shown = echoed(reply);
+    const QString tail = echoTail(reply);
+    ctx_.presenter.log(QStringLiteral("Receive(ASCII):") + printable(shown)
+                       + (tail.isEmpty() ? QString() : QLatin1Char(' ') + tail));
+    ctx_.presenter.log(QStringLiteral("Receive(HEX):") + QString::fromLatin1(TCommFun::BytesToHex(shown, true)) + tail);
+}
+
+void ReplyDispatcher::hold(const QByteArray &reply)
+{
+    if (held_.size() >= MaxHeldReplies || heldBytes_ + reply.size() > MaxHeldBytes) {
+        if (!droppedWhileHolding_) {
+            droppedWhileHolding_ = true;
+            ctx_.presenter.log(ReadTexts::En(ctx_, ReadTexts::HeldRepliesDropped));
+        }
+        return;
+    }
+    held_.append(reply);
+    heldBytes_ += reply.size();
+}
+
+void ReplyDispatcher::stop()
+{
+    stopped_ = true;
+    held_.clear();
+    heldBytes_ = 0;
 }
 
 // Branch A: the modem's answer to an SMS message; SMS sending reports it and
@@ -370,8 +411,12 @@ void ReplyDispatcher::writeConfirmed(bool addressed)
         ctx_.presenter.information(WriteTexts::En(ctx_, addressed ? NetSetOkBox : SetOk));
     }
     holding_ = false;
-    while (!held_.isEmpty() && !holding_)
-        DispatchReply(held_.takeFirst());
+    droppedWhileHolding_ = false;
+    while (!held_.isEmpty() && !holding_) {
+        const QByteArray next = held_.takeFirst();
+        heldBytes_ -= next.size();
+        DispatchReply(next);
+    }
 }
 
 // 0x93 (direct, with a warning box) and 0xA1 (addressed, status text only).

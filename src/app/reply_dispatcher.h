@@ -39,6 +39,15 @@ public:
     void listenTo(NetworkSession &net);
 
     void DispatchReply(const QByteArray &reply);
+    // The window is closing: held replies are dropped and later ones ignored, so
+    // nothing keeps the program busy once it has been asked to end.
+    void stop();
+
+    // While a question is open at most this many replies, of this many bytes in
+    // all, wait; later ones are dropped with one log line.
+    static constexpr int MaxHeldReplies = 16;
+    static constexpr qsizetype MaxHeldBytes = 4 << 20;
+    int heldCount() const { return int(held_.size()); }
     // A reply that stayed short (see ReplyAssembler): logged, reported with the
     // incomplete-reply text, never decoded; the waiting operation has failed.
     void ReplyIncomplete(const QByteArray &bytes);
@@ -82,6 +91,7 @@ signals:
 
 private:
     void logReply(const QByteArray &reply);
+    void hold(const QByteArray &reply);
     void smsSendingReply(const QByteArray &hex);
     void dtuReply(QByteArray hex);
     void dtuDirectReply(const QByteArray &hex);
@@ -105,6 +115,9 @@ private:
     // in order once it closes, so a nested event loop never re-enters the dispatcher.
     bool holding_ = false;
     QList<QByteArray> held_;
+    qsizetype heldBytes_ = 0;
+    bool droppedWhileHolding_ = false;
+    bool stopped_ = false;
     // The SMS modem's serial settings after a confirmed write, as list indices:
     // baud rate, data bits, stop bits, parity; empty until then.
     QList<int> pendingSerial_;

@@ -27,9 +27,12 @@ int RunSms(const CliOptions &options)
     QStringList numbers;
     if (!options.smsToFile.isEmpty()) {
         bool exists = false;
-        numbers = NumberListFile::Numbers(NumberListFile::ReadLines(options.smsToFile, &exists));
+        WholeFile::Contents status;
+        numbers = NumberListFile::Numbers(NumberListFile::ReadLines(options.smsToFile, &exists, &status));
         if (!exists) {
-            PrintError(QStringLiteral("dtuctl: cannot read %1").arg(options.smsToFile));
+            PrintError(QStringLiteral("dtuctl: cannot read %1: %2")
+                           .arg(options.smsToFile,
+                                WholeFile::Reason(status, NumberListFile::MaxFileBytes, false)));
             return ExitCode::InvalidInput;
         }
         if (numbers.isEmpty()) {

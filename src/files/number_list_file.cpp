@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <utility>
 
 namespace NumberListFile {
 
@@ -11,21 +12,31 @@ QString PathIn(const QString &dir)
     return QDir(dir.isEmpty() ? QDir::currentPath() : dir).filePath(QString::fromLatin1(FileName));
 }
 
-QStringList ReadLines(const QString &path, bool *exists)
+QStringList ReadLines(const QString &path, bool *exists, WholeFile::Contents *status)
 {
-    QFile file(path);
-    const bool ok = file.open(QIODevice::ReadOnly);
+    WholeFile::Contents file = WholeFile::Read(path, MaxFileBytes);
+    const bool ok = file.ok();
     if (exists)
         *exists = ok;
+    const QByteArray bytes = std::exchange(file.bytes, QByteArray());
+    if (status)
+        *status = file;
     if (!ok)
         return {};
-    QString text = TextCodec::decodeFileText(file.readAll());
+    QString text = TextCodec::decodeFileText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     // A final line break ends the last line; it does not start another.
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QString Refusal(const WholeFile::Contents &status, bool chinese)
+{
+    if (status.refusal == WholeFile::Refusal::Missing)
+        return QString();
+    return WholeFile::Reason(status, MaxFileBytes, chinese);
 }
 
 QStringList Numbers(const QStringList &lines)

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTime>
 
 GuiPresenter::GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log)
@@ -39,10 +42,25 @@ QString GuiPresenter::status(int panel) const
 
 void GuiPresenter::log(const QString &line)
 {
+    const QString shown = line.size() > MaxLogChars ? line.left(MaxLogChars) + QStringLiteral("...") : line;
     if (timeStamps_)
-        log_->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz ")) + line);
+        log_->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz ")) + shown);
     else
-        log_->appendPlainText(line);
+        log_->appendPlainText(shown);
+    QTextDocument *doc = log_->document();
+    const int excess = doc->characterCount() - MaxLogChars;
+    if (excess <= 0)
+        return;
+    // Whole lines go from the top until the log is back under its bound.
+    QTextBlock block = doc->begin();
+    int end = 0;
+    while (block.isValid() && block.next().isValid() && end < excess) {
+        end = block.position() + block.length();
+        block = block.next();
+    }
+    QTextCursor cursor(doc);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 QString GuiPresenter::logText() const

@@ -19,6 +19,11 @@ class GuiPresenter : public Presenter {
 public:
     GuiPresenter(QWidget *window, QStatusBar *bar, QPlainTextEdit *log);
 
+    // The log never holds more characters than this: older lines go first, and a
+    // longer line is cut. Beside the 1000-line rule, it keeps a device that streams
+    // with echo on from growing the window without bound.
+    static constexpr int MaxLogChars = 200000;
+
     void setStatus(int panel, const QString &text) override;
     QString status(int panel) const override;
     void log(const QString &line) override;

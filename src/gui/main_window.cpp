@@ -15,6 +15,7 @@
 #include "gui/number_list_dialog.h"
 #include "tools/number_list_editor.h"
 #include "tools/sms_sending.h"
+#include <QCoreApplication>
 #include <QProgressBar>
 #include "app/network_session.h"
 #include "app/search_operation.h"
@@ -137,7 +138,14 @@ void TForm1::createLinks()
                                                           session_.UiLanguage},
                                         *link_);
     dispatcher_->setSmsSending(sms_.get());
-    NumberListEditor::LoadTargetList(form_, session_.ConfigDir);
+    const bool chinese = session_.UiLanguage == QLatin1String("CN");
+    QString refusal;
+    NumberListEditor::LoadTargetList(form_, session_.ConfigDir, &refusal, chinese);
+    if (!refusal.isEmpty()) {
+        const QString text = NumberListEditor::NotReadText(session_.ConfigDir, refusal, chinese);
+        presenter_->log(text);
+        presenter_->warning(text);
+    }
     if (auto *bar = qobject_cast<QProgressBar *>(form_.widget(QStringLiteral("ProgressBar1"))))
         connect(sms_.get(), &SmsSending::progressChanged, bar, [bar](int position, int maximum) {
             bar->setMaximum(maximum);
@@ -411,10 +419,14 @@ void TForm1::closeFromSignal()
 {
     closingFromSignal_ = true;
     close();
+    // Ends every event loop, the nested one of an open question too, so a pending
+    // box or a streaming device cannot keep the program alive.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    dispatcher_->stop();
     QString error;
     if (!SaveSettings(session_.ConfigDir, session_, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -48,7 +48,11 @@ void TForm_Number::applyLanguage()
 void TForm_Number::showEvent(QShowEvent *event)
 {
     applyLanguage();
-    memo_->setPlainText(NumberListEditor::MemoText(ctx_.session.ConfigDir));
+    const bool chinese = ctx_.session.UiLanguage == QLatin1String("CN");
+    QString refusal;
+    memo_->setPlainText(NumberListEditor::MemoText(ctx_.session.ConfigDir, &refusal, chinese));
+    if (!refusal.isEmpty())
+        ctx_.presenter.warning(NumberListEditor::NotReadText(ctx_.session.ConfigDir, refusal, chinese));
     QDialog::showEvent(event);
 }
 

@@ -22,6 +22,7 @@ void ReplyAssembler::reset()
 {
     timer_.stop();
     buffer_.clear();
+    headless_ = 0;
 }
 
 void ReplyAssembler::append(const QByteArray &bytes)
@@ -31,8 +32,7 @@ void ReplyAssembler::append(const QByteArray &bytes)
     buffer_.append(bytes);
     lastRx_.start();
     take(false);
-    if (buffer_.size() >= MaxReplyBytes
-        && MeasureReply(buffer_, rules()).kind == FrameMeasure::Unsized)
+    if (buffer_.size() >= MaxReplyBytes && measureFront().kind == FrameMeasure::Unsized)
         emit replyReady(cut(MaxReplyBytes));
     if (!buffer_.isEmpty())
         timer_.start(gapMs_ + 1);
@@ -44,7 +44,28 @@ QByteArray ReplyAssembler::cut(qsizetype n)
 {
     const QByteArray head = buffer_.left(n);
     buffer_.remove(0, n);
+    headless_ = 0;
     return head;
+}
+
+// MeasureReply, but bytes already known to hold no head are not searched again:
+// a line that never goes quiet would otherwise be scanned whole on every read,
+// up to a megabyte each time.
+FrameMeasure ReplyAssembler::measureFront()
+{
+    if (headless_ > 1) {
+        // The last byte searched may be an A8 whose second byte has just come.
+        const qsizetype head = FindReplyHead(buffer_, headless_ - 1);
+        if (head == buffer_.size()) {
+            headless_ = buffer_.size();
+            return {FrameMeasure::Unsized, buffer_.size()};
+        }
+        headless_ = 0;
+        return {FrameMeasure::Noise, head};
+    }
+    const FrameMeasure m = MeasureReply(buffer_, rules());
+    headless_ = m.kind == FrameMeasure::Unsized && FindReplyHead(buffer_, 0) == buffer_.size() ? buffer_.size() : 0;
+    return m;
 }
 
 // Hands over every complete frame at the front; lineQuiet: the gap has passed,
@@ -52,7 +73,7 @@ QByteArray ReplyAssembler::cut(qsizetype n)
 void ReplyAssembler::take(bool lineQuiet)
 {
     for (;;) {
-        const FrameMeasure m = MeasureReply(buffer_, rules());
+        const FrameMeasure m = measureFront();
         switch (m.kind) {
         case FrameMeasure::Noise:
             emit noiseDropped(cut(m.size));

@@ -57,6 +57,7 @@ private:
     void take(bool lineQuiet);
     void check();
     QByteArray cut(qsizetype n);
+    FrameMeasure measureFront();
     FrameRules rules() const { return rules_ ? rules_() : FrameRules{}; }
 
     int gapMs_ = DefaultGapMs;
@@ -64,6 +65,8 @@ private:
     bool waitQuietGap_ = false;
     std::function<FrameRules()> rules_;
     QByteArray buffer_;
+    // The front of buffer_ searched for a head in vain (0: not known).
+    qsizetype headless_ = 0;
     QElapsedTimer lastRx_;
     QTimer timer_;
 };

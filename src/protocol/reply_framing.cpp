@@ -112,13 +112,19 @@ FrameMeasure measureReadings(const QByteArray &b, const QList<Reading> &readings
 }
 } // namespace
 
+qsizetype FindReplyHead(const QByteArray &buffer, qsizetype from)
+{
+    qsizetype head = qMax<qsizetype>(from, 0);
+    while (head < buffer.size() && !isHeadAt(buffer, head))
+        ++head;
+    return head;
+}
+
 FrameMeasure MeasureReply(const QByteArray &buffer, const FrameRules &rules)
 {
     if (buffer.isEmpty())
         return {};
-    qsizetype head = 0;
-    while (head < buffer.size() && !isHeadAt(buffer, head))
-        ++head;
+    const qsizetype head = FindReplyHead(buffer, 0);
     if (head == buffer.size())
         return {FrameMeasure::Unsized, buffer.size()};
     if (head > 0)

@@ -40,6 +40,10 @@ constexpr qsizetype MaxFrameBytes = 64 * 1024;
 
 FrameMeasure MeasureReply(const QByteArray &buffer, const FrameRules &rules);
 
+// Where the first head (7B, A8 81, A8 80) at or after `from` begins; the buffer's
+// size when there is none. A lone A8 at the end is no head until its next byte.
+qsizetype FindReplyHead(const QByteArray &buffer, qsizetype from);
+
 // A frame cut short (by the line going quiet for good) whose last byte is the end
 // mark its head calls for: the device's length was wrong, not the line.
 bool EndsWithEndMark(const QByteArray &frame, const FrameRules &rules);

@@ -27,10 +27,18 @@ Captions EditorCaptions(const QString &uiLanguage)
     return {Text(EditorCaption, ch), Text(EditorLabel, ch), Text(EditorOk, ch), Text(EditorCancel, ch)};
 }
 
-QString MemoText(const QString &dir)
+QString MemoText(const QString &dir, QString *refusal, bool chinese)
 {
-    const QStringList lines = NumberListFile::ReadLines(NumberListFile::PathIn(dir));
+    WholeFile::Contents status;
+    const QStringList lines = NumberListFile::ReadLines(NumberListFile::PathIn(dir), nullptr, &status);
+    if (refusal)
+        *refusal = NumberListFile::Refusal(status, chinese);
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n'));
+}
+
+QString NotReadText(const QString &dir, const QString &refusal, bool chinese)
+{
+    return Text(NotRead, chinese).arg(NumberListFile::PathIn(dir), refusal);
 }
 
 void FillTargetList(Form &form, const QString &text)
@@ -42,19 +50,26 @@ void FillTargetList(Form &form, const QString &text)
         form.setText(Target, numbers.first());
 }
 
-void LoadTargetList(Form &form, const QString &dir)
+void LoadTargetList(Form &form, const QString &dir, QString *refusal, bool chinese)
 {
-    FillTargetList(form, MemoText(dir));
+    FillTargetList(form, MemoText(dir, refusal, chinese));
 }
 
 bool Accept(Form &form, Presenter &presenter, const QString &uiLanguage, const QString &dir, const QString &text)
 {
+    const bool chinese = uiLanguage == QLatin1String("CN");
     FillTargetList(form, text);
     const QString path = NumberListFile::PathIn(dir);
     QString reason;
+    WholeFile::Contents status;
+    NumberListFile::ReadLines(path, nullptr, &status);
+    if (status.refusal == WholeFile::Refusal::NotRegular || status.refusal == WholeFile::Refusal::TooLarge) {
+        presenter.error(Text(CannotWrite, chinese).arg(path, NumberListFile::Refusal(status, chinese)));
+        return false;
+    }
     if (NumberListFile::Write(path, linesOf(text), &reason))
         return true;
-    presenter.error(Text(CannotWrite, uiLanguage == QLatin1String("CN")).arg(path, reason));
+    presenter.error(Text(CannotWrite, chinese).arg(path, reason));
     return false;
 }
 

@@ -19,18 +19,23 @@ struct Captions {
 Captions EditorCaptions(const QString &uiLanguage);
 
 // The memo's text on every show: the lines of SimCode.txt in dir ("" = the
-// current directory), or "" when there is none.
-QString MemoText(const QString &dir);
+// current directory), or "" when there is none. refusal (when given) says, in the
+// language, why a file that is there was not read (a named pipe, a huge file).
+QString MemoText(const QString &dir, QString *refusal = nullptr, bool chinese = false);
 
 // The non-blank lines of text replace the items of ComboBox_4; item 0 is selected.
 void FillTargetList(Form &form, const QString &text);
 
-// At program start: the list ComboBox_4 from SimCode.txt.
-void LoadTargetList(Form &form, const QString &dir);
+// At program start: the list ComboBox_4 from SimCode.txt; refusal as for MemoText.
+void LoadTargetList(Form &form, const QString &dir, QString *refusal = nullptr, bool chinese = false);
+
+// The warning for a SimCode.txt that was not read: its path and why.
+QString NotReadText(const QString &dir, const QString &refusal, bool chinese);
 
 // OK: fills the list and saves the memo to SimCode.txt. A file that cannot be
 // written is reported in an error box and left as it was; false then (the editor
-// stays open).
+// stays open). A SimCode.txt that was refused (not a regular file, too large) is
+// never written over.
 bool Accept(Form &form, Presenter &presenter, const QString &uiLanguage, const QString &dir, const QString &text);
 
 }

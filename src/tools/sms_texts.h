@@ -29,6 +29,7 @@ inline constexpr Pair EditorLabel{"目标号码：", "Target Number"};
 inline constexpr Pair EditorOk{"确定", "OK"};
 inline constexpr Pair EditorCancel{"取消", "Cancel"};
 // %1 the file's path, %2 the reason.
+inline constexpr Pair NotRead{"未读取%1：%2", "%1 was not read: %2"};
 inline constexpr Pair CannotWrite{"无法写入%1（%2），原文件保持不变！", "Unable to write to %1 (%2); the old file is kept!"};
 
 inline QString Text(Pair p, bool chinese) { return p.pick(chinese); }

@@ -12,6 +12,8 @@ inline constexpr Pair ReadingWiFi{"正在通过WiFi读取所有参数......", "R
 inline constexpr Pair ReadDone{"参数读取成功！", "Read parameters Successfully!"};
 // A reply that stopped before the size its head announced: nothing of it is used.
 inline constexpr Pair IncompleteReply{"设备回复不完整", "Incomplete reply from the device"};
+inline constexpr Pair HeldRepliesDropped{"提问期间收到的回复过多，其后的回复已丢弃",
+                                         "Too many replies while the question is open: later replies are dropped"};
 inline constexpr Pair NoiseDropped{"丢弃回复前的杂散字节：", "Dropped bytes before a reply: "};
 
 using SerialTexts::Cn;
