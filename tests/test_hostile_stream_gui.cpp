@@ -10,6 +10,7 @@
 #include "links/serial_link.h"
 #include "platform/unix_signals.h"
 #include "pty_pair.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -97,11 +98,17 @@ private:
     qint64 longest_ = 0;
 };
 
+// Whether the restart question is open; a box that only informs, shown before it
+// (the question waits for those), is acknowledged with OK.
 bool restartQuestionOpen()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->text().contains("restar DTU"))
-            return true;
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+            if (box->text().contains("restar DTU"))
+                return true;
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+        }
     return false;
 }
 

@@ -119,7 +119,9 @@ void GuiPresenter::waitForBoxes()
             showNextBox();
         QEventLoop loop;
         QObject::connect(openBox_.data(), &QDialog::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::DialogExec);
+        // Not 0: the program is ending (SIGTERM exits every loop), so nothing waits.
+        if (loop.exec(QEventLoop::DialogExec) != 0)
+            return;
     }
 }
 
