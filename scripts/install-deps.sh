@@ -8,6 +8,7 @@ packages=(
   libgl-dev                          # Qt6Gui's CMake package asks for OpenGL headers
   xvfb xauth                         # a virtual display for headless runs and screenshots
   fonts-noto-cjk                     # Chinese captions render instead of boxes
+  clang libclang-rt-14-dev           # the fuzz targets: clang with libFuzzer, ASan and UBSan runtimes
 )
 missing=()
 for p in "${packages[@]}"; do

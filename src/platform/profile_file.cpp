@@ -107,6 +107,12 @@ void ProfileFile::setString(const QString &section, const QString &key, const QS
     for (QChar &c : value)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             c = QLatin1Char(' ');
+    // A value that reading would change (blanks at its ends, or a pair of quotes
+    // around it) goes in quotes, which reading removes: it reads back as written.
+    const bool quotedAlready = value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front();
+    if (quotedAlready || value != value.trimmed())
+        value = QLatin1Char('"') + value + QLatin1Char('"');
     int s = findSection(section);
     const int existing = s < 0 ? -1 : findKey(s, key);
     QString spelled = key, old;
@@ -187,7 +193,11 @@ bool ProfileFile::save(QString *error)
         return fail();
     QString text = lines_.join(crlf_ ? QLatin1String("\r\n") : QLatin1String("\n"));
     text += crlf_ ? QLatin1String("\r\n") : QLatin1String("\n");
-    const QByteArray bytes = utf8_ ? text.toUtf8() : TextCodec::encode(text);
+    QByteArray bytes = utf8_ ? text.toUtf8() : TextCodec::encode(text);
+    // Text the code page cannot carry (a character it lacks, or the mark of bytes it
+    // could not read) would come back changed: such a file is written in UTF-8.
+    if (!utf8_ && TextCodec::decode(bytes) != text)
+        bytes = text.toUtf8();
     QSaveFile out(path_);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return fail();
