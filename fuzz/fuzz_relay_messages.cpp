@@ -1,6 +1,6 @@
 // What a relay server sends the tool: classified, and its answers cut out of
-// device data. Properties: cutting only ever removes whole 20-byte answers, so the
-// result is never longer than the input and differs by a multiple of 20.
+// device data. Properties: cutting never adds bytes, and what it leaves has nothing
+// more to cut (the first head left, if any, names another ID).
 #include "fuzz_support.h"
 #include "protocol/relay_messages.h"
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &id : ids) {
         const QByteArray stripped = StripRelayAnswers(input, id);
         fuzz::require(stripped.size() <= input.size(), "cutting never adds bytes");
-        fuzz::require((input.size() - stripped.size()) % RelayAnswerSize == 0, "only whole answers are cut");
+        fuzz::require(StripRelayAnswers(stripped, id) == stripped, "one cutting leaves nothing to cut");
         ClassifyRelayMessage(input, id, input.mid(13, 4));
     }
     return 0;

@@ -59,8 +59,7 @@ QByteArray StripRelayAnswers(QByteArray data, const QByteArray &localId)
 {
     for (;;) {
         const int at = int(data.indexOf(AnswerHead));
-        // An answer cut short is no answer: it stays with the data.
-        if (at < 0 || data.size() - at < RelayAnswerSize || data.mid(at + 2, 11) != localId)
+        if (at < 0 || data.mid(at + 2, 11) != localId)
             return data;
         data.remove(at, RelayAnswerSize);
     }
