@@ -1,6 +1,7 @@
 // The parameter-file loader. The input is a file as it lies on disk: checked, then
 // loaded by each load command into the pages as set up at start. Round trip: the
-// pages saved again and loaded into fresh pages show the same.
+// pages saved again and loaded into fresh pages show the same (a text's line-break
+// characters come back as blanks: a value is one line).
 #include "fuzz_support.h"
 #include "files/parameter_file.h"
 #include "pages/form_setup.h"
@@ -18,10 +19,17 @@ const Pair Commands[] = {{FileCommand::Load, FileCommand::SaveAs},
                          {FileCommand::Recall, FileCommand::Save},
                          {FileCommand::SmsModemLoad, FileCommand::SmsModemSaveAs}};
 
+QString asOneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 void requireSameControls(const Form &a, const Form &b, const QStringList &names)
 {
     for (const QString &name : names) {
-        fuzz::require(a.text(name) == b.text(name), "a reloaded text is the same");
+        fuzz::require(asOneLine(a.text(name)) == b.text(name), "a reloaded text is the same");
         fuzz::require(a.index(name) == b.index(name), "a reloaded choice is the same");
         fuzz::require(a.checked(name) == b.checked(name), "a reloaded tick is the same");
     }

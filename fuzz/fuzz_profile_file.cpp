@@ -1,6 +1,7 @@
 // The profile-file reader and writer. The input is a file as it lies on disk.
 // Round trip: every value the reader finds, written back (into the same file as it
-// stood, and into a new file key by key), reads the same.
+// stood, and into a new file key by key), reads the same; except that a value is
+// one line, so a write puts blanks for the line-break characters in it.
 #include "fuzz_support.h"
 #include "platform/profile_file.h"
 #include <QFile>
@@ -20,10 +21,19 @@ Values valuesOf(const ProfileFile &file)
     return out;
 }
 
-void requireSame(const Values &values, const ProfileFile &file, const char *what)
+QString asOneLine(QString value)
+{
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+void requireSame(const Values &values, const ProfileFile &file, const char *what, bool oneLine = false)
 {
     for (const auto &v : values)
-        fuzz::require(file.readString(v.first.first, v.first.second, QString()) == v.second, what);
+        fuzz::require(file.readString(v.first.first, v.first.second, QString())
+                          == (oneLine ? asOneLine(v.second) : v.second),
+                      what);
 }
 } // namespace
 
@@ -44,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const auto &v : values)
         written.setString(v.first.first, v.first.second, v.second);
     fuzz::require(written.save(), "a new file saves");
-    requireSame(values, ProfileFile(fresh), "values written key by key read the same");
+    requireSame(values, ProfileFile(fresh), "values written key by key read the same", true);
     return 0;
 }

@@ -49,19 +49,20 @@ inline void require(bool holds, const char *what)
 
 namespace fuzz {
 
-// A file of this process's own scratch folder,
-// made to hold bytes; the same name is reused from input to input.
+// A file of this process's own scratch folder, made to hold bytes; the same name is
+// reused from input to input. The folder goes when the process ends.
 inline QString scratchPath(const QString &name)
 {
-    static const QString dir = [] {
+    // Never destroyed: the exit handler that removes the folder still needs it.
+    static const QString *dir = [] {
         // In memory where the machine has it: the file targets then run at speed.
         const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        const QString d = base + QStringLiteral("/dtu-fuzz-%1").arg(getpid());
-        QDir().mkpath(d);
-        std::atexit([] { QDir(scratchPath(QString())).removeRecursively(); });
+        auto *d = new QString(base + QStringLiteral("/dtu-fuzz-%1").arg(getpid()));
+        QDir().mkpath(*d);
+        std::atexit([] { QDir(*dir).removeRecursively(); });
         return d;
     }();
-    return dir + QLatin1Char('/') + name;
+    return *dir + QLatin1Char('/') + name;
 }
 
 inline QString writeScratch(const QString &name, const QByteArray &bytes)
