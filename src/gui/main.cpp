@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "gui/first_paint_exit.h"
 #include "gui/main_window.h"
 #include "platform/text_codec.h"
 #include "platform/unix_signals.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     TForm1 window(session);
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &TForm1::closeFromSignal);
+    ExitAfterFirstPaintIfAsked(window);
     window.show();
     return app.exec();
 }
