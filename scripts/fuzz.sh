@@ -10,10 +10,12 @@ set -euo pipefail
 seconds=${1:-10}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+# -O1 with line tables: quick to build, fast enough to fuzz, and stack traces name lines.
 cmake -S "$root" -B "$build" -DDTU_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 mkdir -p "$build/findings"
+rm -f "$build/findings"/*.result
 # FUZZ_JOBS targets run at once (default 1: the figures are then per target alone).
 jobs=${FUZZ_JOBS:-1}
 run_target() {

@@ -104,6 +104,9 @@ private slots:
         QTest::newRow("one quote stays bare") << QByteArray() << "\"" << QByteArray("k=\"");
         QTest::newRow("a character GBK lacks: UTF-8") << QByteArray() << QString::fromUtf8("\xF0\x9F\x93\xB6 4G")
                                                       << QByteArray("k=\xF0\x9F\x93\xB6 4G");
+        // A second byte-order mark is text: it stays, behind a mark of its own.
+        QTest::newRow("text beginning with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\nold=1\n[S]\n") << "v" << QByteArray("k=v");
         // A GBK file holding bytes GBK cannot read: the marks stay, in UTF-8.
         QTest::newRow("unreadable bytes of a GBK file") << QByteArray("[S]\nold=\xD6\xD0\xF9=\n") << "v"
                                                         << QByteArray("k=v");

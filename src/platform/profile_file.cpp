@@ -198,6 +198,10 @@ bool ProfileFile::save(QString *error)
     // could not read) would come back changed: such a file is written in UTF-8.
     if (!utf8_ && TextCodec::decode(bytes) != text)
         bytes = text.toUtf8();
+    // Reading drops a byte-order mark at the start: text that begins with one
+    // keeps it behind a mark of its own.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\xEF\xBB\xBF");
     QSaveFile out(path_);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return fail();
