@@ -3,7 +3,8 @@
 # so that its Config.ini never lands in the repository.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-bin=$build/bin
+# TOOL_BIN: the programs to measure (another build, for a before-and-after).
+bin=${TOOL_BIN:-$build/bin}
 [ -x "$bin/dtu-setting" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
 bare=$build/bench/bare-window
 if [ ! -x "$bare" ] || [ "$root/bench/bare_window.cpp" -nt "$bare" ]; then
