@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n              # Qt's own buttons and dialogs in Chinese (and a test of them)
   dpkg-dev                           # scripts/package.sh: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream       # scripts/package.sh checks the desktop file and the AppStream data
+  clang libclang-rt-14-dev           # the fuzz targets: clang with libFuzzer, ASan and UBSan runtimes
 )
 missing=()
 for p in "${packages[@]}"; do

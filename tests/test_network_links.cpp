@@ -20,6 +20,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <limits>
+#include <memory>
 
 namespace {
 QByteArray bytes(const char *hex) { return TCommFun::HexToBytes(QByteArray(hex)); }
@@ -92,7 +93,8 @@ class TestNetworkLinks : public QObject {
 private slots:
     void sendOnClosedLinkGoesOutOnConnect();
     void sendWithoutEndpointFails();
-    void deadServerIsRetriedAtThePace();
+    void deadServerIsRetriedWithBackoff();
+    void restartedServerIsFoundAgain();
     void relayMessagesOnTheWire_data();
     void relayMessagesOnTheWire();
     void udpSendsADatagram();
@@ -135,26 +137,63 @@ void TestNetworkLinks::sendWithoutEndpointFails()
     QVERIFY(!link.open());
 }
 
-// A refused connection reports the lost send, and the next attempt waits for the
-// pace instead of spinning.
-void TestNetworkLinks::deadServerIsRetriedAtThePace()
+// A refused connection reports the lost send; the next attempts wait for the pace,
+// doubling up to the ceiling, instead of spinning; a close ends them.
+void TestNetworkLinks::deadServerIsRetriedWithBackoff()
 {
     TcpLink link;
-    link.setRetryPaceMs(300);
+    link.setRetryPaceMs(100);
+    link.setRetryCeilingMs(400);
     link.setEndpoint(QStringLiteral("127.0.0.1"), deadPort());
     QSignalSpy failed(&link, &TcpLink::failed);
     QSignalSpy lost(&link, &TcpLink::sendFailed);
+    QSignalSpy retries(&link, &TcpLink::retryScheduled);
     QVERIFY(link.send("hello"));
     QVERIFY(failed.wait(3000));
     QCOMPARE(lost.size(), 1);
     QCOMPARE(lost.first().first().toInt(), 1);
-    QTest::qWait(1000);
-    // About one attempt per 300 ms; without a pace there would be thousands.
-    QVERIFY2(failed.size() >= 2 && failed.size() <= 6, qPrintable(QString::number(failed.size())));
+    QVERIFY(QTest::qWaitFor([&] { return retries.size() >= 5; }, 5000));
+    QList<int> waits;
+    for (const QList<QVariant> &r : retries)
+        waits << r.first().toInt();
+    QCOMPARE(waits.mid(0, 5), (QList<int>{100, 200, 400, 400, 400}));
+    QCOMPARE(failed.size(), retries.size());
     link.close();
     const int after = int(failed.size());
     QTest::qWait(700);
     QCOMPARE(int(failed.size()), after);
+}
+
+// A server that goes away and comes back on the same port is found again; the
+// connection that came up starts the next series of waits at the pace.
+void TestNetworkLinks::restartedServerIsFoundAgain()
+{
+    auto server = std::make_unique<Server>();
+    const quint16 port = server->port();
+    TcpLink link;
+    link.setRetryPaceMs(100);
+    link.setRetryCeilingMs(400);
+    link.setEndpoint(QStringLiteral("127.0.0.1"), port);
+    QSignalSpy connectedSpy(&link, &TcpLink::connected);
+    QSignalSpy retries(&link, &TcpLink::retryScheduled);
+    QVERIFY(link.open());
+    QVERIFY(connectedSpy.wait(3000));
+    QVERIFY(QTest::qWaitFor([&] { return server->peer != nullptr; }, 3000));
+    server.reset(); // killed: its connection and its listening socket go
+    QVERIFY(QTest::qWaitFor([&] { return retries.size() >= 3; }, 5000));
+    QCOMPARE(retries.at(0).first().toInt(), 100);
+    QCOMPARE(retries.at(1).first().toInt(), 200);
+
+    QTcpServer again;
+    QVERIFY(again.listen(QHostAddress::LocalHost, port));
+    QVERIFY(connectedSpy.wait(3000));
+    QCOMPARE(connectedSpy.size(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return again.hasPendingConnections(); }, 3000));
+    retries.clear();
+    delete again.nextPendingConnection();
+    QVERIFY(retries.wait(3000));
+    QCOMPARE(retries.first().first().toInt(), 100);
+    link.close();
 }
 
 void TestNetworkLinks::relayMessagesOnTheWire_data()
@@ -230,16 +269,21 @@ void TestNetworkLinks::relayEventsShowTheirTexts()
     QVERIFY(QTest::qWaitFor([&] { return server.peer != nullptr; }, 3000));
     server.peer->disconnectFromHost();
     QVERIFY(QTest::qWaitFor([&] { return !tool.net.relayOpen(); }, 3000));
-    QCOMPARE(tool.presenter.status(1), QStringLiteral("TCP disconnect! "));
-    QVERIFY(tool.comm.text("Memo1").endsWith(QStringLiteral("\nTCP disconnect!")));
+    // The link says when it tries again (the relay link's pace: 1 s), and does.
+    QCOMPARE(tool.presenter.status(1), QStringLiteral("TCP disconnect! Reconnecting in 1 s"));
+    QVERIFY(tool.comm.text("Memo1").endsWith(QStringLiteral("\nTCP disconnect!\nReconnecting in 1 s")));
     QVERIFY(tool.comm.enabled("SpeedButton2"));
+    QVERIFY(QTest::qWaitFor([&] { return tool.net.relayOpen(); }, 5000));
+    QCOMPARE(tool.presenter.status(1), QStringLiteral("TCP Connected Successfully!(Server No.1)"));
 
     // A dead server: the error texts, and the link keeps trying on its own.
     Tool dead;
     dead.session.TcpPort = deadPort();
     dead.net.relay().tcp().setRetryPaceMs(200);
     dead.net.start();
-    QVERIFY(QTest::qWaitFor([&] { return dead.presenter.status(1) == QStringLiteral("Connect Error! "); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] {
+        return dead.presenter.status(1) == QStringLiteral("Connect Error! Reconnecting in 0.2 s");
+    }, 3000));
     QCOMPARE(dead.comm.text("Memo1").split('\n').first(), QStringLiteral("TCP Connect Error!"));
     QVERIFY(QTest::qWaitFor([&] { return dead.comm.text("Memo1").count('\n') >= 1; }, 3000));
 }

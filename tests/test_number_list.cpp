@@ -104,6 +104,11 @@ void TestNumberList::roundTripKeepsTheLines()
     MemoryForm restarted;
     NumberListEditor::LoadTargetList(restarted, dir.path());
     QCOMPARE(restarted.items("ComboBox_4").size(), 3);
+    // A first line that begins with a byte-order mark keeps it.
+    const QStringList marked{QString(QChar(0xFEFF)) + QStringLiteral("111"), QStringLiteral("222")};
+    const QString path = NumberListFile::PathIn(dir.path());
+    QVERIFY(NumberListFile::Write(path, marked));
+    QCOMPARE(NumberListFile::ReadLines(path), marked);
 }
 
 void TestNumberList::unwritableFile_data()

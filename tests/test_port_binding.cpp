@@ -12,6 +12,7 @@ class TestPortBinding : public QObject {
 private slots:
     void binding_data();
     void binding();
+    void detectsOnlyWhenNeeded();
     void lineCodes_data();
     void lineCodes();
     void modeWord();
@@ -60,6 +61,19 @@ void TestPortBinding::binding()
     b.setDetected(detected);
     for (int port = -1; port <= 40; ++port)
         QCOMPARE(b.path(port), expected.value(port));
+}
+
+// A port given by path (dtuctl --port, [Ports] COMn=) is opened without a scan of
+// the machine's ports; the first number not bound by hand detects them, once.
+void TestPortBinding::detectsOnlyWhenNeeded()
+{
+    PortBinding b;
+    b.setConfigured({{1, QStringLiteral("/dev/pts/7")}});
+    QCOMPARE(b.path(1), QStringLiteral("/dev/pts/7"));
+    QVERIFY(!b.detected());
+    b.path(2);
+    QVERIFY(b.detected());
+    QCOMPARE(b.path(1), QStringLiteral("/dev/pts/7"));
 }
 
 void TestPortBinding::lineCodes_data()

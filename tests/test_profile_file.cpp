@@ -89,6 +89,46 @@ private slots:
         QCOMPARE(back.readString("Network", "TargetGPRSID", ""), QString("123  [Ver] CEO=XX"));
     }
 
+    // What a value reads as is what a write of it reads back as: blanks at its ends
+    // and quotes around it survive (written in quotes, which reading removes), and
+    // text the code page cannot carry is saved in UTF-8 rather than changed.
+    void valuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << QByteArray() << "relay one" << QByteArray("k=relay one");
+        QTest::newRow("blanks at the ends") << QByteArray() << "  a  " << QByteArray("k=\"  a  \"");
+        QTest::newRow("quoted") << QByteArray() << "\"x\"" << QByteArray("k=\"\"x\"\"");
+        QTest::newRow("single quotes") << QByteArray() << "'y'" << QByteArray("k=\"'y'\"");
+        QTest::newRow("one quote stays bare") << QByteArray() << "\"" << QByteArray("k=\"");
+        QTest::newRow("a character GBK lacks: UTF-8") << QByteArray() << QString::fromUtf8("\xF0\x9F\x93\xB6 4G")
+                                                      << QByteArray("k=\xF0\x9F\x93\xB6 4G");
+        // A second byte-order mark is text: it stays, behind a mark of its own.
+        QTest::newRow("text beginning with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\nold=1\n[S]\n") << "v" << QByteArray("k=v");
+        // A GBK file holding bytes GBK cannot read: the marks stay, in UTF-8.
+        QTest::newRow("unreadable bytes of a GBK file") << QByteArray("[S]\nold=\xD6\xD0\xF9=\n") << "v"
+                                                        << QByteArray("k=v");
+    }
+    void valuesReadBackAsWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString path = file.isEmpty() ? dir.filePath("new.ini") : writeFile(dir, file);
+        ProfileFile f(path);
+        f.useCodePageUnlessUtf8();
+        const QString old = f.readString("S", "old", "none");
+        f.setString("S", "k", value);
+        QVERIFY(f.save());
+        QVERIFY2(readFile(path).contains(line + '\n'), readFile(path).constData());
+        const ProfileFile back(path);
+        QCOMPARE(back.readString("S", "k", ""), value);
+        QCOMPARE(back.readString("S", "old", "none"), old);
+    }
+
     void firstWriteCreatesTheFile()
     {
         QTemporaryDir dir;

@@ -91,6 +91,8 @@ private slots:
     void hugeLengthFails();
     void quietGapKeyHoldsFrames();
     void rawDataEndsAtTheGap();
+    void neverQuietLineIsHandedOverInPieces_data();
+    void neverQuietLineIsHandedOverInPieces();
     void overLinks_data();
     void overLinks();
 };
@@ -240,6 +242,30 @@ void TestReplyAssembly::rawDataEndsAtTheGap()
     QTRY_COMPARE_WITH_TIMEOUT(a.replies.size(), 1, 3000);
     QCOMPARE(a.reply(0), QByteArray("AT+OK\r\n"));
     QVERIFY(a.incomplete.isEmpty());
+}
+
+// A line that never goes quiet: what waits for the gap is handed over in pieces
+// of the largest reply, never gathered without end, whatever heads it holds.
+void TestReplyAssembly::neverQuietLineIsHandedOverInPieces_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::newRow("no head") << QByteArray("noise ").repeated(10000);
+    // 7B FF 7B announces 65408 bytes whose last is no end mark: a lying frame.
+    QTest::newRow("heads whose length lies") << QByteArray("\x7B\xFF\xFF", 3).repeated(20000);
+}
+void TestReplyAssembly::neverQuietLineIsHandedOverInPieces()
+{
+    QFETCH(QByteArray, chunk);
+    Assembly a(FrameRules{});
+    qsizetype most = 0;
+    for (int i = 0; i < 200; ++i) {
+        a.assembler.append(chunk);
+        most = qMax(most, a.assembler.pending().size());
+    }
+    QVERIFY2(most < ReplyAssembler::MaxReplyBytes + chunk.size(), qPrintable(QString::number(most)));
+    QVERIFY(a.replies.size() >= 10);
+    for (const QList<QVariant> &r : a.replies)
+        QVERIFY(r.first().toByteArray().size() <= ReplyAssembler::MaxReplyBytes);
 }
 
 namespace {

@@ -46,6 +46,12 @@ NetworkSession::NetworkSession(AppContext &ctx, QObject *parent)
         if (comm_)
             comm_->setEnabled(QStringLiteral("SpeedButton2"), true);
     });
+    // After the error or disconnect text: when the next attempt comes.
+    connect(&tcp, &TcpLink::retryScheduled, this, [this](int ms) {
+        const QString note = Cn(ctx_, TcpRetryNote).arg(QString::number(ms / 1000.0, 'g', 3));
+        ctx_.presenter.setStatus(1, ctx_.presenter.status(1).trimmed() + QLatin1Char(' ') + note);
+        CommLog(note);
+    });
     connect(&tcp, &TcpLink::sendFailed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, TcpSendError)); });
     connect(&tcp, &TcpLink::received, this, &NetworkSession::RelayReceived);
     connect(&relay_, &RelayLink::udpSendFailed, this, [this] { ctx_.presenter.setStatus(2, Cn(ctx_, UdpSendError)); });

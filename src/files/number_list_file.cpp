@@ -56,6 +56,10 @@ bool Write(const QString &path, const QStringList &lines, QString *error)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
+    // Reading drops a byte-order mark at the start: a first line that begins with
+    // one keeps it behind a mark of its own.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\xEF\xBB\xBF");
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "gui/first_paint_exit.h"
 #include "gui/main_window.h"
 #include "gui/qt_translations.h"
 #include <QIcon>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     TForm1 window(session);
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &TForm1::closeFromSignal);
+    ExitAfterFirstPaintIfAsked(window);
     window.show();
     return app.exec();
 }

@@ -88,8 +88,13 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     marker_ = std::make_unique<ChangeMarker>(form_);
     connect(dispatcher_.get(), &ReplyDispatcher::parametersRead, marker_.get(), [this] { marker_->rebase(); });
     connectFurniture();
+    // The path text takes over from the company text a second after start, and
+    // follows the path dialog; nothing else changes it, so nothing polls.
+    const auto showPath = [this] { presenter_->setStatus(0, PathStatusText(session_)); };
+    timer6_.setSingleShot(true);
     timer6_.setInterval(1000);
-    connect(&timer6_, &QTimer::timeout, this, [this] { presenter_->setStatus(0, PathStatusText(session_)); });
+    connect(&timer6_, &QTimer::timeout, this, showPath);
+    connect(pathDialog_.get(), &QDialog::finished, this, showPath);
     timer6_.start();
     WheelGuard::guardAll(this); // the pages and the dialogs made so far
     resize(1100, 720);

@@ -94,7 +94,7 @@ private:
     QTabWidget *tabs_ = nullptr;
     QPlainTextEdit *memo_ = nullptr;
     ViewMenu *viewMenu_ = nullptr;
-    QTimer timer6_; // rewrites the path text of status panel 0 every second
+    QTimer timer6_; // puts the path text in status panel 0 a second after start
     bool shownOnce_ = false;
     bool closingFromSignal_ = false;
 };

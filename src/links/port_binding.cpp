@@ -63,6 +63,7 @@ void PortBinding::setConfigured(const QHash<int, QString> &paths)
 void PortBinding::setDetected(const QList<DetectedPort> &ports)
 {
     detected_ = Ordered(ports);
+    detectedOnce_ = true;
     rebuild();
 }
 
@@ -73,6 +74,11 @@ void PortBinding::refresh()
 
 QString PortBinding::path(int port) const
 {
+    if (!detectedOnce_ && !configured_.contains(port)) {
+        detected_ = Ordered(Detect());
+        detectedOnce_ = true;
+        rebuild();
+    }
     return bound_.value(port);
 }
 
@@ -105,7 +111,7 @@ QList<DetectedPort> PortBinding::Ordered(QList<DetectedPort> ports)
     return ports;
 }
 
-void PortBinding::rebuild()
+void PortBinding::rebuild() const
 {
     bound_.clear();
     QStringList taken;

@@ -32,7 +32,10 @@ void ReplyAssembler::append(const QByteArray &bytes)
     buffer_.append(bytes);
     lastRx_.start();
     take(false);
-    if (buffer_.size() >= MaxReplyBytes && measureFront().kind == FrameMeasure::Unsized)
+    // What is left waits for the quiet gap (no size, or a frame whose length lied,
+    // or one held by the quiet-gap key): on a line that never goes quiet it goes
+    // in pieces.
+    if (buffer_.size() >= MaxReplyBytes)
         emit replyReady(cut(MaxReplyBytes));
     if (!buffer_.isEmpty())
         timer_.start(gapMs_ + 1);

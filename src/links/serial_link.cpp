@@ -6,7 +6,6 @@
 SerialLink::SerialLink(Presenter &presenter, QObject *parent)
     : QObject(parent), presenter_(presenter), ports_(binding_)
 {
-    binding_.refresh();
     drainLater_.setSingleShot(true);
     drainLater_.setInterval(0);
     connect(&drainLater_, &QTimer::timeout, this, &SerialLink::drain);

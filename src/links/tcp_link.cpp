@@ -11,8 +11,11 @@ TcpLink::TcpLink(QObject *parent) : QObject(parent)
     connect(&socket_, &QTcpSocket::connected, this, &TcpLink::onConnected);
     connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpLink::onError);
     connect(&socket_, &QTcpSocket::disconnected, this, &TcpLink::onDisconnected);
+    socket_.setReadBufferSize(ReadBufferBytes);
+    // What the buffer holds, not readAll(): that goes on reading while a fast peer
+    // keeps sending, without bound.
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-        const QByteArray bytes = socket_.readAll();
+        const QByteArray bytes = socket_.read(socket_.bytesAvailable());
         if (!bytes.isEmpty())
             emit received(bytes);
     });
@@ -27,6 +30,7 @@ void TcpLink::setEndpoint(const QString &host, quint16 port)
 bool TcpLink::open()
 {
     retry_.stop();
+    userClosed_ = false;
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
         closing_ = true;
         socket_.abort();
@@ -43,6 +47,8 @@ void TcpLink::close()
     retry_.stop();
     connectWait_.stop();
     queue_.clear();
+    userClosed_ = true;
+    nextRetryMs_ = retryPaceMs_;
     if (socket_.state() == QAbstractSocket::UnconnectedState)
         return;
     closing_ = false; // a user's close is reported as a disconnect
@@ -86,9 +92,20 @@ void TcpLink::dropQueued()
         emit sendFailed(lost);
 }
 
+void TcpLink::scheduleRetry()
+{
+    if (retryPaceMs_ <= 0 || userClosed_)
+        return;
+    const int wait = qMax(nextRetryMs_, retryPaceMs_);
+    nextRetryMs_ = qMin(wait * 2, qMax(retryCeilingMs_, retryPaceMs_));
+    retry_.start(wait);
+    emit retryScheduled(wait);
+}
+
 void TcpLink::onConnected()
 {
     connectWait_.stop();
+    nextRetryMs_ = retryPaceMs_;
     const QList<QByteArray> queued = std::exchange(queue_, {});
     emit connected();
     for (const QByteArray &bytes : queued)
@@ -112,8 +129,7 @@ void TcpLink::onError()
     emit failed(reason);
     if (lost > 0)
         emit sendFailed(lost);
-    if (retryPaceMs_ > 0)
-        retry_.start(retryPaceMs_);
+    scheduleRetry();
 }
 
 void TcpLink::onDisconnected()
@@ -122,6 +138,7 @@ void TcpLink::onDisconnected()
         return;
     queue_.clear();
     emit disconnected();
+    scheduleRetry();
 }
 
 TcpLink::~TcpLink()

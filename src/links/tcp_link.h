@@ -4,8 +4,12 @@
 // at once on an open socket; on a closed one it starts the connection and keeps the
 // bytes until connected(), for at most ConnectWaitMs: when the connection fails or
 // takes longer, sendFailed() reports them lost, so a late connection never
-// delivers stale clicks in a burst. written() names the bytes that went out. With a retry pace set, a failed connection is tried again
-// after that many milliseconds, so a dead server is retried without spinning.
+// delivers stale clicks in a burst. written() names the bytes that went out.
+// With a retry pace set, a failed or lost connection is tried again after that many
+// milliseconds, the wait doubling with each failed attempt up to the retry ceiling
+// (1 s, 2 s, 4 s ... 30 s), so a dead server is retried without spinning and a
+// restarted one is found again; retryScheduled() says when. A connection that
+// comes up starts the next series at the pace again. A user's close() never retries.
 //
 //   TcpLink link;
 //   link.setRetryPaceMs(1000);                 // the relay link retries, WiFi does not
@@ -22,6 +26,10 @@ class TcpLink : public QObject {
     Q_OBJECT
 public:
     static constexpr int ConnectWaitMs = 5000;
+    static constexpr int DefaultRetryCeilingMs = 30000;
+    // The most the socket holds unread, and so the most one received() carries: a
+    // peer that sends without end is slowed by TCP rather than filling memory.
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
 
     explicit TcpLink(QObject *parent = nullptr);
     // A socket being destroyed reports its disconnect: nothing may reach this
@@ -33,7 +41,9 @@ public:
     quint16 port() const { return port_; }
 
     // 0 = no retry after an error.
-    void setRetryPaceMs(int ms) { retryPaceMs_ = ms; }
+    void setRetryPaceMs(int ms) { retryPaceMs_ = ms; nextRetryMs_ = ms; }
+    // The longest wait between two attempts (never below the pace).
+    void setRetryCeilingMs(int ms) { retryCeilingMs_ = ms; }
     void setConnectWaitMs(int ms) { connectWait_.setInterval(ms); }
     int retryPaceMs() const { return retryPaceMs_; }
 
@@ -59,6 +69,8 @@ signals:
     // Bytes queued by send() that could not go out because the connection failed.
     void sendFailed(int lostMessages);
     void received(const QByteArray &bytes);
+    // The connection failed or was lost: the next attempt comes in ms.
+    void retryScheduled(int ms);
     // Bytes handed to the socket (at once, or when the connection came up).
     void written(const QByteArray &bytes);
 
@@ -67,6 +79,7 @@ private:
     void onError();
     void onDisconnected();
     void dropQueued();
+    void scheduleRetry();
 
     QTcpSocket socket_;
     QTimer retry_;
@@ -74,6 +87,9 @@ private:
     QString host_;
     quint16 port_ = 0;
     int retryPaceMs_ = 0;
+    int nextRetryMs_ = 0;
+    int retryCeilingMs_ = DefaultRetryCeilingMs;
+    bool userClosed_ = false;
     QList<QByteArray> queue_;
     bool closing_ = false;
 };

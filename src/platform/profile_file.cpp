@@ -182,7 +182,15 @@ QString ProfileFile::decodeLine(const QByteArray &bytes) const
 
 QByteArray ProfileFile::encodeLine(const QString &text) const
 {
-    return utf8_ ? text.toUtf8() : TextCodec::encode(text);
+    // A line the code page cannot carry (a character it lacks, or the mark of bytes
+    // it could not read) would come back changed: it is written in UTF-8, which
+    // reading tries first for every line.
+    if (!utf8_) {
+        const QByteArray bytes = TextCodec::encode(text);
+        if (TextCodec::decode(bytes) == text)
+            return bytes;
+    }
+    return text.toUtf8();
 }
 
 bool ProfileFile::isSectionLine(const QString &line, QString *name)
@@ -256,6 +264,13 @@ void ProfileFile::setString(const QString &section, const QString &key, const QS
     for (QChar &c : value)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             c = QLatin1Char(' ');
+    // A value that reading would change (blanks at its ends, or a pair of quotes
+    // around it) goes in quotes, which reading removes: it reads back as written.
+    const bool quotedAlready = value.size() >= 2
+        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front();
+    if (quotedAlready || value != value.trimmed())
+        value = QLatin1Char('"') + value + QLatin1Char('"');
     const QString folded = key.toLower();
     auto it = sectionIndex_.constFind(section.toLower());
     if (it == sectionIndex_.constEnd()) {

@@ -29,6 +29,15 @@ PtyPair::~PtyPair()
         ::close(master_);
 }
 
+void PtyPair::vanish()
+{
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+    slave_ = master_ = -1;
+}
+
 bool PtyPair::write(const QByteArray &bytes)
 {
     qsizetype done = 0;

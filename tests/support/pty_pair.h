@@ -19,6 +19,8 @@ public:
     bool write(const QByteArray &bytes);
     // What the port wrote so far (what a device receives); never blocks.
     QByteArray readAvailable();
+    // The device goes away: both ends close, as when a USB adapter is pulled.
+    void vanish();
 
 private:
     int master_ = -1;

@@ -19,6 +19,8 @@ inline constexpr Pair TcpDisconnectStatus{"连接被断开！", "TCP disconnect!
 inline constexpr Pair TcpDisconnectLine{"TCP连接被断开！", "TCP disconnect!"};
 inline constexpr Pair TcpErrorStatus{"连接出错！", "Connect Error! "};
 inline constexpr Pair TcpErrorLine{"TCP连接出错！", "TCP Connect Error!"};
+// Appended to the status after a lost or failed connection; also the log line.
+inline constexpr Pair TcpRetryNote{"%1秒后重新连接", "Reconnecting in %1 s"};
 inline constexpr Pair StartConnectError{"连接出错！", "Connect Error！"};
 // WiFi link events, third status panel.
 inline constexpr Pair WiFiConnected{"WiFi TCP cocket连接成功！", "WiFi TCP cocket Connected Successfully!"};
