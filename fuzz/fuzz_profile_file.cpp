@@ -51,9 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString fresh = fuzz::scratchPath(QStringLiteral("fresh.ini"));
     QFile::remove(fresh);
     ProfileFile written(fresh);
+    // A key that begins with "[" cannot be written as a key: it reads as a section
+    // (a file may hold one behind a leading control character, which a write drops).
+    Values writable;
     for (const auto &v : values)
+        if (!v.first.second.startsWith(QLatin1Char('[')))
+            writable.append(v);
+    for (const auto &v : writable)
         written.setString(v.first.first, v.first.second, v.second);
     fuzz::require(written.save(), "a new file saves");
-    requireSame(values, ProfileFile(fresh), "values written key by key read the same", true);
+    requireSame(writable, ProfileFile(fresh), "values written key by key read the same", true);
     return 0;
 }

@@ -89,11 +89,15 @@ struct Tool {
     // Asks the relay whether the device is online until it says so (bounded).
     bool waitDeviceOnline()
     {
+        // Bounded by time, not by answers: "offline" comes back at once while the
+        // device is still connecting, and a loaded machine may take seconds.
         QSignalSpy shown(&net, &NetworkSession::onlineStateShown);
-        for (int i = 0; i < 25; ++i) {
+        const QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
             net.OnlineCheckTick();
             if (shown.wait(400) && shown.last().at(1).toBool())
                 return true;
+            QTest::qWait(100);
         }
         return false;
     }
