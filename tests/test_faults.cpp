@@ -5,6 +5,7 @@
 // and started again (reconnect with backoff, said on the status line). Each case
 // asserts what the user sees and the recovery, within generous bounds.
 #include "app/network_session.h"
+#include "resident_memory.h"
 #include "protocol/comm_fun.h"
 #include "pty_pair.h"
 #include "recording_presenter.h"
@@ -41,16 +42,7 @@ struct Dtuctl {
     }
     QByteArray text() { return process.readAllStandardOutput() + process.readAllStandardError(); }
     // The resident memory of the running program, in KiB; 0 once it has ended.
-    qint64 residentKiB() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').first().toLongLong();
-        return 0;
-    }
+    qint64 residentKiB() const { return qMax<qint64>(0, ResidentKiB(process.processId())); }
 };
 
 // A WiFi device on loopback: accepts, then does what the test says.

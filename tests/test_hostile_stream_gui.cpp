@@ -10,6 +10,7 @@
 #include "links/serial_link.h"
 #include "platform/unix_signals.h"
 #include "pty_pair.h"
+#include "resident_memory.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,16 +64,7 @@ private:
     std::thread thread_;
 };
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
+qint64 residentKiB() { return qMax<qint64>(0, ResidentKiB()); }
 
 // The longest time the event loop went without running a 5 ms timer, beyond its
 // interval: what the user feels as a frozen window.

@@ -2,6 +2,7 @@
 // dtu-relay for tests: the program started with --port 0, and clients that speak
 // its raw messages over loopback.
 #include "protocol/relay_messages.h"
+#include "resident_memory.h"
 #include "sim_process.h"
 #include <QDeadlineTimer>
 #include <QFile>
@@ -56,16 +57,7 @@ struct RelayProcess {
         return QTest::qWaitFor([&] { return log().contains(text); }, ms);
     }
     // What /proc says about the relay: resident kilobytes, CPU clock ticks.
-    qint64 residentKb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        return -1;
-    }
+    qint64 residentKb() const { return ResidentKiB(process.processId()); }
     qint64 cpuTicks() const
     {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
