@@ -4,6 +4,7 @@
 // starts to see. Boxes are answered as a user would: OK, and No to the restart.
 //   event_loop_stall [ROUNDS]     (dtu-sim is taken from this program's folder)
 #include "gui/main_window.h"
+#include "stall_meter.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,29 +17,6 @@
 #include <functional>
 
 namespace {
-// The longest gap between turns of a 5 ms timer, beyond its interval.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(Interval);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = qMax(longest_, clock_.restart() - Interval); });
-    }
-    void restart()
-    {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    qint64 longestMs() const { return longest_; }
-
-private:
-    static constexpr int Interval = 5;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {

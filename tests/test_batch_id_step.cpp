@@ -12,6 +12,7 @@
 #include "platform/profile_file.h"
 #include "protocol/comm_fun.h"
 #include "pty_pair.h"
+#include "answer_frames.h"
 #include "recording_presenter.h"
 #include "sim_process.h"
 #include <QProcess>
@@ -23,16 +24,9 @@ QByteArray FactoryBlockHex;
 const QString FirstId = QStringLiteral("05597955001");
 const QString NextId = QStringLiteral("05597955002");
 
-QByteArray direct(quint8 code)
-{
-    return QByteArray("\x7B", 1) + char(code) + QByteArray(2, '\0') + QByteArray("\x7C", 1);
-}
+QByteArray direct(quint8 code) { return DirectAnswer(code); }
 
-QByteArray addressed(quint8 code)
-{
-    QByteArray f = QByteArray("\xA8\x81", 2) + "05597955001" + "0000" + char(code) + char(0x01);
-    return f + char(TCommFun::SumCheckByte(f));
-}
+QByteArray addressed(quint8 code) { return AddressedAnswer(code, "05597955001", "0000"); }
 
 // The main window with the batch box ticked, its Config.ini in a directory of its own.
 struct Tool {

@@ -11,6 +11,7 @@
 #include "platform/unix_signals.h"
 #include "pty_pair.h"
 #include "resident_memory.h"
+#include "stall_meter.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,29 +67,6 @@ private:
 
 qint64 residentKiB() { return qMax<qint64>(0, ResidentKiB()); }
 
-// The longest time the event loop went without running a 5 ms timer, beyond its
-// interval: what the user feels as a frozen window.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(Interval);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 gap = clock_.restart() - Interval;
-            longest_ = qMax(longest_, gap);
-        });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 longestMs() const { return longest_; }
-
-private:
-    static constexpr int Interval = 5;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
 
 // Whether the restart question is open; a box that only informs, shown before it
 // (the question waits for those), is acknowledged with OK.

@@ -7,6 +7,7 @@
 #include "app/reply_dispatcher.h"
 #include "links/reply_assembler.h"
 #include "links/serial_link.h"
+#include "answer_frames.h"
 #include "pty_pair.h"
 #include "recording_presenter.h"
 #include "protocol/comm_fun.h"
@@ -25,9 +26,7 @@ Q_DECLARE_METATYPE(FrameRules)
 namespace {
 QByteArray addressed(quint8 code, const QByteArray &payload)
 {
-    QByteArray r = QByteArray("\xA8\x81", 2) + "05597955001" + "0571";
-    r.append(char(code)).append(char(0x01)).append(payload);
-    return r.append(TCommFun::SumCheckByte(r));
+    return AddressedAnswer(code, "05597955001", "0571", payload);
 }
 
 const QByteArray Block = QByteArray("\x04\x0B" "05597955001" "\x01\x08" "internet", 23);

@@ -8,6 +8,7 @@
 #include "links/serial_link.h"
 #include "protocol/comm_fun.h"
 #include "pty_pair.h"
+#include "answer_frames.h"
 #include "recording_presenter.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -16,16 +17,9 @@ namespace {
 const QStringList RestartButtons = {"SpeedButton3", "SpeedButton8", "SpeedButton10"};
 const QStringList SmsModemButtons = {"SpeedButton11", "SpeedButton12"};
 
-QByteArray direct(quint8 code)
-{
-    return QByteArray("\x7B", 1) + char(code) + QByteArray(2, '\0') + QByteArray("\x7C", 1);
-}
+QByteArray direct(quint8 code) { return DirectAnswer(code); }
 
-QByteArray addressed(quint8 code)
-{
-    QByteArray f = QByteArray("\xA8\x81", 2) + "05597955002" + "0001" + char(code) + char(0x01);
-    return f + char(TCommFun::SumCheckByte(f));
-}
+QByteArray addressed(quint8 code) { return AddressedAnswer(code, "05597955002", "0001"); }
 
 struct Tool {
     Session session;
@@ -66,6 +60,23 @@ public:
             duringQuestion();
         statusDuringQuestion << status(2);
         return RecordingPresenter::ask(question);
+    }
+};
+
+// The English main window waiting for a write's answer, with a presenter that
+// delivers replies while its restart question is open.
+struct QuestionRig {
+    Session session;
+    MemoryForm form;
+    NestingPresenter presenter;
+    AppContext ctx{session, form, presenter};
+    ReplyDispatcher dispatcher{ctx};
+
+    QuestionRig()
+    {
+        session.UiLanguage = QStringLiteral("EN");
+        CreateMainWindow(ctx);
+        session.CurrentOperation = QStringLiteral("Set");
     }
 };
 } // namespace
@@ -272,14 +283,9 @@ void TestWriteAnswers::smsSendingReplyIsNoWriteAnswer()
 // order once the question is answered: it never runs inside the question.
 void TestWriteAnswers::repliesWaitWhileTheQuestionIsOpen()
 {
-    Session session;
-    MemoryForm form;
-    NestingPresenter presenter;
-    AppContext ctx{session, form, presenter};
-    session.UiLanguage = QStringLiteral("EN");
-    CreateMainWindow(ctx);
-    session.CurrentOperation = QStringLiteral("Set");
-    ReplyDispatcher dispatcher(ctx);
+    QuestionRig rig;
+    NestingPresenter &presenter = rig.presenter;
+    ReplyDispatcher &dispatcher = rig.dispatcher;
     QSignalSpy answered(&dispatcher, &ReplyDispatcher::writeAnswered);
     int nested = 0;
     qsizetype answeredInsideFirstQuestion = -1;
@@ -319,14 +325,9 @@ void TestWriteAnswers::heldRepliesAreBounded()
 {
     QFETCH(int, replySize);
     QFETCH(int, kept);
-    Session session;
-    MemoryForm form;
-    NestingPresenter presenter;
-    AppContext ctx{session, form, presenter};
-    session.UiLanguage = QStringLiteral("EN");
-    CreateMainWindow(ctx);
-    session.CurrentOperation = QStringLiteral("Set");
-    ReplyDispatcher dispatcher(ctx);
+    QuestionRig rig;
+    NestingPresenter &presenter = rig.presenter;
+    ReplyDispatcher &dispatcher = rig.dispatcher;
     QSignalSpy answered(&dispatcher, &ReplyDispatcher::writeAnswered);
     // 0x93 padded to the size: 7B 93 len(2) padding 7C.
     const int pad = replySize - 5;

@@ -47,6 +47,18 @@ std::string RelayCounters::prometheusText() const
     return out.str();
 }
 
+void OpenAcceptor(asio::ip::tcp::acceptor &acceptor, const asio::ip::tcp::endpoint &at, int backlog,
+                  asio::error_code &ec)
+{
+    acceptor.open(at.protocol(), ec);
+    if (!ec)
+        acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+    if (!ec)
+        acceptor.bind(at, ec);
+    if (!ec)
+        acceptor.listen(backlog, ec);
+}
+
 MetricsEndpoint::MetricsEndpoint(asio::io_context &context, const RelayCounters &counters)
     : context_(context), counters_(counters), acceptor_(context), retry_(context)
 {
@@ -55,13 +67,7 @@ MetricsEndpoint::MetricsEndpoint(asio::io_context &context, const RelayCounters 
 bool MetricsEndpoint::listen(const asio::ip::tcp::endpoint &at, std::string &error)
 {
     asio::error_code ec;
-    acceptor_.open(at.protocol(), ec);
-    if (!ec)
-        acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
-    if (!ec)
-        acceptor_.bind(at, ec);
-    if (!ec)
-        acceptor_.listen(64, ec);
+    OpenAcceptor(acceptor_, at, 64, ec);
     if (ec) {
         error = "--metrics: " + ec.message();
         return false;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+// Opens, binds (reusing the address) and starts listening; the first failure in ec.
+void OpenAcceptor(asio::ip::tcp::acceptor &acceptor, const asio::ip::tcp::endpoint &at, int backlog,
+                  asio::error_code &ec);
+
 enum class DropCause {
     NoTarget,      // a data message for an ID nobody holds
     Unaddressed,   // bytes outside any message, from a connection nobody addressed

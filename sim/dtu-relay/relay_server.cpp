@@ -72,13 +72,7 @@ bool RelayServer::listen(std::string &error)
 {
     const asio::ip::tcp::endpoint at(options_.listen, options_.port);
     asio::error_code ec;
-    acceptor_.open(at.protocol(), ec);
-    if (!ec)
-        acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
-    if (!ec)
-        acceptor_.bind(at, ec);
-    if (!ec)
-        acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    OpenAcceptor(acceptor_, at, asio::socket_base::max_listen_connections, ec);
     if (ec) {
         error = "cannot listen on " + options_.listen.to_string() + " port " + std::to_string(options_.port) + ": " + ec.message();
         return false;
