@@ -117,6 +117,8 @@ private slots:
         TForm1 w(s);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The start-up box and the port come right after the first paint.
+        QTRY_VERIFY(w.portOpened());
         WidgetForm &f = w.form();
         const QList<QPair<const char *, const char *>> fields = {
             {"Edit1", "13912345678"}, {"Edit3", "30"}, {"Edit4", "5000"}, {"Edit5", "60"},

@@ -24,6 +24,7 @@ std::unique_ptr<TForm1> windowOn(Session &s, const QString &path, const QString 
     s.UiLanguage = language;
     auto w = std::make_unique<TForm1>(s);
     w->resize(1100, 720);
+    QTest::qWaitFor([&] { return w->portOpened(); }, 5000); // after the first event-loop turn
     return w;
 }
 

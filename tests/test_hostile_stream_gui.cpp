@@ -116,8 +116,9 @@ void TestHostileStreamGui::init()
     session->ComPort = 1;
     session->BaudIndex = 9;
     window = std::make_unique<TForm1>(*session);
-    QVERIFY(window->serialLink().isOpen());
     window->show();
+    // The stored port opens once the window has painted.
+    QTRY_VERIFY_WITH_TIMEOUT(window->serialLink().isOpen(), 5000);
 }
 
 void TestHostileStreamGui::cleanup()

@@ -102,8 +102,9 @@ private slots:
             }
         QVERIFY(checked.contains("Edit1") && checked.contains("Edit20") && checked.contains("Edit89"));
 
+        w->findChild<QAction *>("N17")->trigger(); // built on first use
         auto *options = w->findChild<TForm_options *>();
-        options->open();
+        QVERIFY(options);
         QVERIFY(QTest::qWaitForWindowActive(options));
         for (const char *name : {"Edit5", "Edit6", "Edit7", "Edit8"}) {
             QWidget *field = options->form().widget(name);
@@ -120,8 +121,9 @@ private slots:
     {
         Session s;
         auto w = shownWindow(s);
+        w->findChild<QAction *>("N17")->trigger(); // built on first use
         auto *options = w->findChild<TForm_options *>();
-        options->open();
+        QVERIFY(options);
         QVERIFY(QTest::qWaitForWindowActive(options));
         QWidget *id = options->form().widget("Edit5");
         id->setFocus();

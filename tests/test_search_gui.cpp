@@ -20,7 +20,9 @@ std::unique_ptr<TForm1> windowOn(Session &s, const QString &path)
     s.PortPaths.insert(1, path);
     s.ComPort = 1;
     s.BaudIndex = 9;
-    return std::make_unique<TForm1>(s);
+    auto w = std::make_unique<TForm1>(s);
+    QTest::qWaitFor([&] { return w->portOpened(); }, 5000); // after the first event-loop turn
+    return w;
 }
 
 void click(TForm1 &w, const char *name)

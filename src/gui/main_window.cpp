@@ -21,8 +21,10 @@
 #include "app/search_operation.h"
 #include "links/serial_link.h"
 #include "gui/page_builder.h"
+#include "gui/tool_icons.h"
 #include "gui/wheel_guard.h"
 #include "gui/about_box.h"
+#include "gui/after_first_paint.h"
 #include "gui/view_menu.h"
 #include <QCoreApplication>
 #include <QProcess>
@@ -47,18 +49,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdio>
-
-namespace {
-QIcon toolIcon(const QString &name, QStyle *style)
-{
-    static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {"SpeedButton24", QStyle::SP_DriveNetIcon}, {"SpeedButton2", QStyle::SP_FileDialogContentsView},
-        {"SpeedButton9", QStyle::SP_ArrowDown},     {"SpeedButton5", QStyle::SP_ArrowUp},
-        {"SpeedButton13", QStyle::SP_DialogResetButton}, {"SpeedButton1", QStyle::SP_DialogCloseButton},
-    };
-    return icons.contains(name) ? style->standardIcon(icons.value(name)) : QIcon();
-}
-} // namespace
 
 TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session_(session)
 {
@@ -90,18 +80,23 @@ TForm1::TForm1(Session &session, QWidget *parent) : QMainWindow(parent), session
     connectFurniture();
     // The path text takes over from the company text a second after start, and
     // follows the path dialog; nothing else changes it, so nothing polls.
-    const auto showPath = [this] { presenter_->setStatus(0, PathStatusText(session_)); };
     timer6_.setSingleShot(true);
     timer6_.setInterval(1000);
-    connect(&timer6_, &QTimer::timeout, this, showPath);
-    connect(pathDialog_.get(), &QDialog::finished, this, showPath);
+    connect(&timer6_, &QTimer::timeout, this, &TForm1::showPathText);
     timer6_.start();
+    // Opening the stored port detects the system's serial ports: the window is on
+    // screen first.
+    AfterFirstPaint::run(*this, [this] {
+        portDialog_->create();
+        portOpened_ = true;
+    });
     WheelGuard::guardAll(this); // the pages and the dialogs made so far
     resize(1100, 720);
 }
 
-// After the main window: the serial port dialog, whose create handler opens the
-// stored port on the serial path, then the search and the reply dispatcher.
+// After the main window: the serial port dialog (its create handler, which opens
+// the stored port on the serial path, runs after the first paint), then the search
+// and the reply dispatcher.
 void TForm1::createLinks()
 {
     link_ = std::make_unique<SerialLink>(*presenter_);
@@ -111,7 +106,6 @@ void TForm1::createLinks()
     read_ = std::make_unique<ReadOperation>(*ctx_, *link_);
     writes_ = std::make_unique<PageWrites>(*ctx_, *link_);
     operations_ = std::make_unique<DeviceOperations>(*ctx_, *link_);
-    modeDialog_ = std::make_unique<TForm_ChangeMode>(*ctx_, *operations_, this);
     dispatcher_ = std::make_unique<ReplyDispatcher>(*ctx_);
     dispatcher_->setPortDialog(&portDialog_->logic());
     connect(dispatcher_.get(), &ReplyDispatcher::restartRequested, operations_.get(), &DeviceOperations::restart);
@@ -124,8 +118,6 @@ void TForm1::createLinks()
     // The relay and WiFi links, their dialogs, and the send hooks of the operations.
     net_ = std::make_unique<NetworkSession>(*ctx_);
     commWindow_ = std::make_unique<TForm5>(*ctx_, *net_, this);
-    optionsDialog_ = std::make_unique<TForm_options>(*ctx_, this);
-    pathDialog_ = std::make_unique<TFormSettingType>(*ctx_, net_.get(), session_.ConfigDir, this);
     net_->setCommForm(&commWindow_->form());
     dispatcher_->setCommForm(&commWindow_->form());
     dispatcher_->listenTo(*net_);
@@ -158,9 +150,8 @@ void TForm1::createLinks()
         });
     connect(search_.get(), &SearchOperation::searchingChanged, this, [this](bool searching) {
         auto *b = qobject_cast<QAbstractButton *>(form_.widget(QStringLiteral("SpeedButton2")));
-        b->setIcon(style()->standardIcon(searching ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogContentsView));
+        b->setIcon(ToolIcon(searching ? QStringLiteral("SearchStop") : QStringLiteral("SpeedButton2")));
     });
-    portDialog_->create();
 }
 
 TForm1::~TForm1()
@@ -182,17 +173,52 @@ TForm1::~TForm1()
     link_.reset();
 }
 
+void TForm1::showPathText()
+{
+    presenter_->setStatus(0, PathStatusText(session_));
+}
+
 void TForm1::pathButtonClicked()
 {
     if (session_.ConfigPath == QLatin1String("Com"))
         openPortDialog();
     else
-        optionsDialog_->open();
+        optionsDialog().open();
 }
 
 void TForm1::openPortDialog()
 {
     portDialog_->open(); // window-modal; the event loop goes on
+}
+
+// The mode, options and path dialogs are built on first use.
+template <class Dialog, class Make>
+Dialog &TForm1::onFirstUse(std::unique_ptr<Dialog> &dialog, Make make)
+{
+    if (!dialog) {
+        dialog = make();
+        WheelGuard::guardAll(dialog.get());
+    }
+    return *dialog;
+}
+
+TForm_ChangeMode &TForm1::modeDialog()
+{
+    return onFirstUse(modeDialog_, [this] { return std::make_unique<TForm_ChangeMode>(*ctx_, *operations_, this); });
+}
+
+TForm_options &TForm1::optionsDialog()
+{
+    return onFirstUse(optionsDialog_, [this] { return std::make_unique<TForm_options>(*ctx_, this); });
+}
+
+TFormSettingType &TForm1::pathDialog()
+{
+    return onFirstUse(pathDialog_, [this] {
+        auto dialog = std::make_unique<TFormSettingType>(*ctx_, net_.get(), session_.ConfigDir, this);
+        connect(dialog.get(), &QDialog::finished, this, [this] { showPathText(); });
+        return dialog;
+    });
 }
 
 void TForm1::buildToolbar()
@@ -205,7 +231,7 @@ void TForm1::buildToolbar()
         const QString name = QLatin1String(r.name);
         if (r.kind == FurnitureRow::ToolButton) {
             auto *b = new QToolButton(toolbar_);
-            b->setIcon(toolIcon(name, style()));
+            b->setIcon(ToolIcon(name));
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             b->setMinimumWidth(72);
             form_.bind(name, b);
@@ -327,7 +353,7 @@ void TForm1::connectDeviceButtons()
         connect(b, &QAbstractButton::clicked, operations_.get(), &DeviceOperations::restartSmsModem);
     connect(findChild<QAction *>(QStringLiteral("N11")), &QAction::triggered, operations_.get(),
             &DeviceOperations::restoreFactory);
-    connect(findChild<QAction *>(QStringLiteral("N14")), &QAction::triggered, this, [this] { modeDialog_->show(); });
+    connect(findChild<QAction *>(QStringLiteral("N14")), &QAction::triggered, this, [this] { modeDialog().show(); });
     auto pageButton = [this](const char *name) { return qobject_cast<QAbstractButton *>(form_.widget(QLatin1String(name))); };
     if (auto *b = pageButton("SpeedButton_14"))
         connect(b, &QAbstractButton::clicked, sms_.get(), [this] { sms_->SendClicked(); });
@@ -339,8 +365,8 @@ void TForm1::connectDeviceButtons()
             editor.exec();
         });
     connect(findChild<QAction *>(QStringLiteral("N16")), &QAction::triggered, this, [this] { commWindow_->show(); });
-    connect(findChild<QAction *>(QStringLiteral("N17")), &QAction::triggered, this, [this] { optionsDialog_->open(); });
-    connect(findChild<QAction *>(QStringLiteral("N26")), &QAction::triggered, this, [this] { pathDialog_->open(); });
+    connect(findChild<QAction *>(QStringLiteral("N17")), &QAction::triggered, this, [this] { optionsDialog().open(); });
+    connect(findChild<QAction *>(QStringLiteral("N26")), &QAction::triggered, this, [this] { pathDialog().open(); });
     connect(findChild<QAction *>(QStringLiteral("N22")), &QAction::triggered, this, [this] { N22Click(*ctx_); });
     connect(findChild<QAction *>(QStringLiteral("N23")), &QAction::triggered, this, [this] {
         if (N23Click(*ctx_))
@@ -415,9 +441,11 @@ void TForm1::showEvent(QShowEvent *event)
     shownOnce_ = true;
     session_.ModemWorking = true;
     if (session_.ConfigPath == QLatin1String("Com"))
-        presenter_->information(session_.en(
-            QStringLiteral("请先关闭DTU电源，在本软件自动进入搜索状态后再打开DTU电源,\n即会搜索到DTU，进入参数配置状态！"),
-            QStringLiteral("Please  Power off DTU first,when searching in this software then Power on the DTU.")));
+        AfterFirstPaint::run(*this, [this] { // over the window, not in its way
+            presenter_->information(session_.en(
+                QStringLiteral("请先关闭DTU电源，在本软件自动进入搜索状态后再打开DTU电源,\n即会搜索到DTU，进入参数配置状态！"),
+                QStringLiteral("Please  Power off DTU first,when searching in this software then Power on the DTU.")));
+        });
 }
 
 void TForm1::closeFromSignal()

@@ -53,6 +53,8 @@ public:
     TfrmPortSet &portDialog() { return *portDialog_; }
     ViewMenu &viewMenu() { return *viewMenu_; }
     ChangeMarker &changeMarker() { return *marker_; }
+    // Whether the stored port was opened (or tried): after the first paint.
+    bool portOpened() const { return portOpened_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -71,6 +73,12 @@ private:
     void createLinks();
     void pathButtonClicked();
     void openPortDialog();
+    void showPathText();
+    template <class Dialog, class Make>
+    Dialog &onFirstUse(std::unique_ptr<Dialog> &dialog, Make make);
+    TForm_ChangeMode &modeDialog();
+    TForm_options &optionsDialog();
+    TFormSettingType &pathDialog();
 
     Session &session_;
     WidgetForm form_;
@@ -96,5 +104,6 @@ private:
     ViewMenu *viewMenu_ = nullptr;
     QTimer timer6_; // puts the path text in status panel 0 a second after start
     bool shownOnce_ = false;
+    bool portOpened_ = false;
     bool closingFromSignal_ = false;
 };
