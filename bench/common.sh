@@ -11,7 +11,8 @@ bare=$build/bench/bare-window
 bare_read=$build/bench/bare-read
 build_yardstick() { # source, binary, pkg-config modules...
   local source=$root/bench/$1 binary=$2; shift 2
-  if [ ! -x "$binary" ] || [ "$source" -nt "$binary" ]; then
+  # Rebuilt when it or the first-paint hook it includes changed.
+  if [ ! -x "$binary" ] || [ -n "$(find "$source" "$root"/src/gui/*first_paint*.h -newer "$binary")" ]; then
     mkdir -p "$build/bench"
     # shellcheck disable=SC2046
     g++ -std=c++17 -O2 -fPIC -I"$root/src" "$source" -o "$binary" $(pkg-config --cflags --libs "$@")

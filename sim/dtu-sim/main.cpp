@@ -137,7 +137,8 @@ int main(int argc, char **argv)
     parser.addOptions({smsFail, workMode});
     const QCommandLineOption splitReplies(QStringLiteral("split-replies"), QStringLiteral("Send each reply in two halves, <ms> apart."), QStringLiteral("ms"));
     const QCommandLineOption cutReplies(QStringLiteral("cut-replies"), QStringLiteral("Send only the first half of each reply (a device that stops mid-reply)."));
-    parser.addOptions({splitReplies, cutReplies});
+    const QCommandLineOption paced(QStringLiteral("paced"), QStringLiteral("Put replies out at the --baud rate, ten bits a byte, as a real serial line does."));
+    parser.addOptions({splitReplies, cutReplies, paced});
     parser.addOptions({hardware, software, smsModem, link, port, baud, codePage, verbose, items, printItems});
     parser.process(app);
 
@@ -168,6 +169,8 @@ int main(int argc, char **argv)
     state.failSms = parser.isSet(smsFail);
     state.configurationMode = !parser.isSet(workMode);
     state.replyShape.cut = parser.isSet(cutReplies);
+    if (parser.isSet(paced))
+        state.replyShape.lineBaud = rate;
     if (parser.isSet(splitReplies)) {
         bool msOk = false;
         state.replyShape.splitPauseMs = parser.value(splitReplies).toInt(&msOk);

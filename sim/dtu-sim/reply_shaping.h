@@ -2,7 +2,8 @@
 // How the simulated device puts its replies on the line: whole, in two halves with
 // a pause between them (--split-replies MS: a slow modem, a USB adapter's latency
 // timer, TCP segments), or only the first half (--cut-replies: a device that stops
-// mid-reply).
+// mid-reply), or at the pace of a real serial line (--paced: ten bits a byte at
+// --baud, so a pseudo-terminal takes as long as the wire would).
 #include <QByteArray>
 #include <QObject>
 #include <functional>
@@ -10,6 +11,7 @@
 struct ReplyShape {
     int splitPauseMs = -1; // -1: whole
     bool cut = false;
+    int lineBaud = 0; // 0: as fast as the transport takes it
 };
 
 // Writes reply through write, shaped; the second half goes out after the pause,
