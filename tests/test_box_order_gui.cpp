@@ -1,6 +1,7 @@
 // Message boxes on screen: one at a time, in the order raised; a check's warning is
 // acknowledged before the write goes out.
 #include "gui/main_window.h"
+#include "serial_session.h"
 #include "pty_pair.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,10 +111,7 @@ private slots:
         QVERIFY(device.isValid());
         Session s;
         s.UiLanguage = "EN";
-        s.ConfigPath = "Com";
-        s.PortPaths.insert(1, device.path());
-        s.ComPort = 1;
-        s.BaudIndex = 9;
+        UseSerialDevice(s, device.path());
         TForm1 w(s);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -2,6 +2,7 @@
 // and the SMS-Modem pages write their own values; against dtu-sim on a
 // pseudo-terminal. With DTU_SNAPSHOT_DIR set, pictures of both in both languages.
 #include "gui/change_marker.h"
+#include "serial_session.h"
 #include "gui/main_window.h"
 #include "gui/widget_form.h"
 #include "sim_process.h"
@@ -18,9 +19,7 @@
 namespace {
 std::unique_ptr<TForm1> windowOn(Session &s, const QString &path, const QString &language)
 {
-    s.PortPaths.insert(1, path);
-    s.ComPort = 1;
-    s.BaudIndex = 9;
+    UseSerialDevice(s, path);
     s.UiLanguage = language;
     auto w = std::make_unique<TForm1>(s);
     w->resize(1100, 720);

@@ -3,6 +3,7 @@
 // is open stay bounded, the event loop is never held for long, and SIGTERM ends
 // the program whatever is waiting.
 #include "app/app_context.h"
+#include "serial_session.h"
 #include "app/reply_dispatcher.h"
 #include "gui/gui_presenter.h"
 #include "gui/main_window.h"
@@ -108,13 +109,10 @@ void TestHostileStreamGui::init()
     pty = std::make_unique<PtyPair>();
     QVERIFY(pty->isValid());
     session = std::make_unique<Session>();
-    session->ConfigPath = QStringLiteral("Com");
     session->UiLanguage = QStringLiteral("EN");
     session->ShowCodes = true;
     session->ConfigDir = configDir.path();
-    session->PortPaths.insert(1, pty->path());
-    session->ComPort = 1;
-    session->BaudIndex = 9;
+    UseSerialDevice(*session, pty->path());
     window = std::make_unique<TForm1>(*session);
     window->show();
     // The stored port opens once the window has painted.

@@ -1,6 +1,7 @@
 // The main window against dtu-sim on a pseudo-terminal: the port opens at start,
 // the search button finds the device and the window shows its versions.
 #include "app/search_operation.h"
+#include "serial_session.h"
 #include "gui/main_window.h"
 #include "page_snapshot.h"
 #include "protocol/read_reply.h"
@@ -17,9 +18,7 @@
 namespace {
 std::unique_ptr<TForm1> windowOn(Session &s, const QString &path)
 {
-    s.PortPaths.insert(1, path);
-    s.ComPort = 1;
-    s.BaudIndex = 9;
+    UseSerialDevice(s, path);
     auto w = std::make_unique<TForm1>(s);
     QTest::qWaitFor([&] { return w->portOpened(); }, 5000); // after the first event-loop turn
     return w;

@@ -1,6 +1,7 @@
 // What waits for the window's first paint: the work itself in each way a window
 // may start, and the main window's port and start-up box.
 #include "gui/after_first_paint.h"
+#include "serial_session.h"
 #include "gui/main_window.h"
 #include "links/serial_link.h"
 #include "pty_pair.h"
@@ -61,11 +62,8 @@ private slots:
         PtyPair device;
         QVERIFY(device.isValid());
         Session s;
-        s.ConfigPath = "Com";
         s.UiLanguage = "EN";
-        s.PortPaths.insert(1, device.path());
-        s.ComPort = 1;
-        s.BaudIndex = 9;
+        UseSerialDevice(s, device.path());
         TForm1 w(s);
         w.show();
         QVERIFY(!w.serialLink().isOpen());
