@@ -69,6 +69,11 @@ int main(int argc, char **argv)
     answer.start(20);
 
     Form &f = window.form();
+    // The stored port opens after the first paint.
+    if (!waitUntil([&] { return window.portOpened(); }, 5000)) {
+        std::fprintf(stderr, "the port was not opened\n");
+        return 1;
+    }
     click(window, "SpeedButton2");
     if (!waitUntil([&] { return f.enabled(QStringLiteral("SpeedButton9")); }, 10000)) {
         std::fprintf(stderr, "the search found nothing\n");

@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Start to first paint of dtu-setting against a bare Qt window, in pairs, on one
-# virtual display: prints both medians and their ratio. PAIRS (default 20).
+# Start to first paint of dtu-setting against a bare Qt window on one virtual
+# display, PAIRS (default 20) rounds, each round every program once in turn: this
+# build, the bare window and, with BEFORE_BIN, an older build. Prints the medians
+# and their ratios to the bare window. Each program reports the moment of its first
+# paint (DTU_EXIT_AFTER_FIRST_PAINT); the time it then takes to end is not counted.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 pairs=${PAIRS:-20}
-export DTU_EXIT_AFTER_FIRST_PAINT=1 bin bare scratch pairs
+before=${BEFORE_BIN:+$BEFORE_BIN/dtu-setting}
+export DTU_EXIT_AFTER_FIRST_PAINT=1 bin bare scratch pairs before
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  now() { date +%s%N; }
+  paint_us() {
+    local t0 stamp
+    t0=$(date +%s%N)
+    stamp=$("$1" 2>/dev/null | sed -n "s/^first-paint-ns //p")
+    [ -n "$stamp" ] || { echo "$1 reported no first paint (built without the hook?)" >&2; exit 1; }
+    echo $(( (stamp - t0) / 1000 ))
+  }
   cd "$scratch"
   for i in $(seq "$pairs"); do
-    t0=$(now); "$bin/dtu-setting" >/dev/null 2>&1; t1=$(now)
-    "$bare" >/dev/null 2>&1; t2=$(now)
-    echo "$(( (t1 - t0) / 1000 )) $(( (t2 - t1) / 1000 ))"
-  done' >"$scratch/pairs"
-tool=$(cut -d" " -f1 "$scratch/pairs" | median)
-yard=$(cut -d" " -f2 "$scratch/pairs" | median)
-awk -v t="$tool" -v b="$yard" -v n="$pairs" 'BEGIN {
-  printf "start to first paint (median of %d pairs): dtu-setting %.1f ms, bare window %.1f ms, ratio %.2f\n", n, t/1000, b/1000, t/b }'
+    line="$(paint_us "$bin/dtu-setting") $(paint_us "$bare")"
+    [ -n "$before" ] && line="$line $(paint_us "$before")"
+    echo "$line"
+  done' >"$scratch/rounds"
+yard=$(cut -d" " -f2 "$scratch/rounds" | median)
+report() { # label, column
+  local t; t=$(cut -d" " -f"$2" "$scratch/rounds" | median)
+  awk -v l="$1" -v t="$t" -v b="$yard" -v n="$pairs" 'BEGIN {
+    printf "%sstart to first paint (median of %d rounds): dtu-setting %.1f ms, bare window %.1f ms, ratio %.2f\n", l, n, t/1000, b/1000, t/b }'
+}
+report "" 1
+[ -n "$before" ] && report "before: " 3
+exit 0
