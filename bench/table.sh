@@ -40,6 +40,7 @@ cat <<TABLE
 | figure | before | after | command |
 |---|---|---|---|
 | start to first paint / bare Qt window | $(either ratio paint 'before: start') | $(ratio paint start) | \`bench/first_paint.sh\` |
+| start to first paint / bare window with a line of text | $(either field paint 'before: dtu-setting /' '{print $2}') | $(field paint 'dtu-setting /' '{print $2}') | \`bench/first_paint.sh\` |
 | idle wake-ups over ${idle_seconds} s (bare window: $(field idle idle '{gsub(/[^0-9]/, "", $3); print $3}')) | $(either count 'before: idle') | $(count idle) | \`bench/idle_wakeups.sh ${idle_seconds}\` |
 | dtuctl read / bare read client, reply at 115200 baud | $(either ratio read 'before: dtuctl read at') | $(ratio read 'dtuctl read at') | \`bench/dtuctl_read.sh\` |
 | dtuctl read / bare read client, unthrottled | $(either ratio read 'before: dtuctl read unthrottled') | $(ratio read 'dtuctl read unthrottled') | \`bench/dtuctl_read.sh\` |
