@@ -12,12 +12,13 @@ using Drawing = void (*)(QPainter &);
 
 void drawPath(QPainter &p) // the connection: a plug on its cable
 {
-    p.drawRoundedRect(QRectF(4, 9, 9, 8), 1.5, 1.5);
-    p.drawLine(QPointF(1, 11), QPointF(4, 11));
-    p.drawLine(QPointF(1, 15), QPointF(4, 15));
-    p.drawLine(QPointF(13, 13), QPointF(17, 13));
-    p.drawArc(QRectF(15, 5, 8, 8), 180 * 16, 90 * 16);
-    p.drawLine(QPointF(19, 13), QPointF(23, 13));
+    p.drawRoundedRect(QRectF(7, 6, 8, 12), 1.5, 1.5);
+    p.drawLine(QPointF(2.5, 9), QPointF(7, 9));
+    p.drawLine(QPointF(2.5, 15), QPointF(7, 15));
+    QPainterPath cable;
+    cable.moveTo(15, 12);
+    cable.cubicTo(21, 12, 18, 20, 22, 20);
+    p.drawPath(cable);
 }
 
 void drawSearch(QPainter &p) // a magnifying glass
