@@ -21,8 +21,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   }
   cd "$scratch"
   for i in $(seq "$pairs"); do
-    line="$(paint_us "$bin/dtu-setting") $(paint_us "$bare")"
-    line="$line $(paint_us "${before:-$bare}") $(paint_us "$bare" --text)"
+    line="$(paint_us "$bin/dtu-setting") $(paint_us "$bare") $(paint_us "$bare" --text)"
+    [ -n "$before" ] && line="$line $(paint_us "$before")"
     echo "$line"
   done' >"$scratch/rounds"
 yard=$(cut -d" " -f2 "$scratch/rounds" | median)
@@ -32,8 +32,8 @@ report() { # label, column
     printf "%sstart to first paint (median of %d rounds): dtu-setting %.1f ms, bare window %.1f ms, ratio %.2f\n", l, n, t/1000, b/1000, t/b }'
 }
 report "" 1
-[ -n "$before" ] && report "before: " 3
-text=$(cut -d" " -f4 "$scratch/rounds" | median)
+[ -n "$before" ] && report "before: " 4
+text=$(cut -d" " -f3 "$scratch/rounds" | median)
 awk -v t="$text" -v b="$yard" 'BEGIN {
   printf "bare window with a line of text: %.1f ms, ratio %.2f to the bare window\n", t/1000, t/b }'
 against_text() { # label, column
@@ -41,5 +41,5 @@ against_text() { # label, column
   awk -v l="$1" -v t="$t" -v b="$text" 'BEGIN { printf "%sdtu-setting / bare window with a line of text: %.2f\n", l, t/b }'
 }
 against_text "" 1
-[ -n "$before" ] && against_text "before: " 3
+[ -n "$before" ] && against_text "before: " 4
 exit 0

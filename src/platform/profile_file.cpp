@@ -1,4 +1,5 @@
 #include "platform/profile_file.h"
+#include "platform/fd_io.h"
 #include "platform/text_codec.h"
 #include <QDir>
 #include <QFile>
@@ -37,20 +38,6 @@ bool markedReadOnly(const QFileInfo &info)
     return info.exists() && !(info.permissions() & writeBits);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // Writes bytes to target through a temporary file: an unnamed one (O_TMPFILE) where
 // the file system has them, linked to its temporary name only once complete;
 // otherwise the temporary name from the start. Then the rename puts it in place.
@@ -71,7 +58,7 @@ bool replaceFile(const QString &target, const QByteArray &bytes)
     }
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     if (ok && keepMode)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok && !named) {

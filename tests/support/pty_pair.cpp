@@ -1,4 +1,5 @@
 #include "pty_pair.h"
+#include "platform/fd_io.h"
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
@@ -40,16 +41,7 @@ void PtyPair::vanish()
 
 bool PtyPair::write(const QByteArray &bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return WriteAll(master_, bytes);
 }
 
 QByteArray PtyPair::readAvailable()
